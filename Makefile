@@ -1,0 +1,28 @@
+# The README's commands. `make test` and `make run` install what is missing first.
+PRESET ?= debug
+BUILD := build/$(PRESET)
+
+.PHONY: deps configure build test run bench install clean
+
+deps:
+	@scripts/install-deps
+
+configure: deps
+	@test -f $(BUILD)/build.ninja || cmake --preset $(PRESET) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD)
+
+test: build
+	@cd $(BUILD) && ctest --output-on-failure -j 8 --timeout 600
+
+run: build
+	@scripts/run-app $(BUILD)/quillforge
+
+bench:
+	@$(MAKE) --no-print-directory PRESET=release build
+	@cmake --build build/release --target qf_bench
+	@scripts/run-benchmarks build/release
+
+clean:
+	rm -rf build ui/dist

@@ -1,0 +1,21 @@
+#include "base/error.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace quillforge {
+
+Error os_error(int error_number)
+{
+    return Error { std::string(std::strerror(error_number)) + " (os error " + std::to_string(error_number) + ")" };
+}
+
+void fatal(std::string_view message)
+{
+    std::fprintf(stderr, "quillforge: %.*s\n", static_cast<int>(message.size()), message.data());
+    std::fflush(stderr);
+    std::abort();
+}
+
+}

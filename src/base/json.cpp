@@ -1,0 +1,60 @@
+#include "base/json.hpp"
+
+namespace quillforge {
+
+void append_json_string(std::string& out, std::string_view text)
+{
+    static constexpr char hex[] = "0123456789abcdef";
+    out.push_back('"');
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\b': out += "\\b"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\f': out += "\\f"; break;
+        case '\r': out += "\\r"; break;
+        default:
+            if (byte < 0x20) {
+                out += "\\u00";
+                out.push_back(hex[byte >> 4]);
+                out.push_back(hex[byte & 0xF]);
+            } else {
+                out.push_back(c);
+            }
+        }
+    }
+    out.push_back('"');
+}
+
+std::string json_string(std::string_view text)
+{
+    std::string out;
+    append_json_string(out, text);
+    return out;
+}
+
+void append_json(std::string& out, Json const& value)
+{
+    // nlohmann's compact dump escapes exactly as append_json_string does; invalid UTF-8 is replaced, never thrown on.
+    out += value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::string to_json_text(Json const& value)
+{
+    std::string out;
+    append_json(out, value);
+    return out;
+}
+
+std::optional<Json> parse_json(std::string_view text)
+{
+    Json value = Json::parse(text, nullptr, false);
+    if (value.is_discarded())
+        return std::nullopt;
+    return value;
+}
+
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+
+namespace quillforge {
+
+// What command bodies reach beyond their arguments; built once at start-up, outlives every call.
+struct CommandContext {
+    std::filesystem::path settings_file;
+    std::function<void(std::function<void()>)> spawn;
+};
+
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "lib/command_call.hpp"
+
+// One entry point per command: reads the arguments in order, runs the body, answers.
+namespace quillforge {
+
+void command_platform(CommandCall& call);
+
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace quillforge {
+
+int run_app(int argc, char** argv);
+
+}

@@ -1,0 +1,172 @@
+#include "library/records.hpp"
+
+namespace quillforge {
+
+namespace {
+
+void append_member_name(std::string& out, bool& first, std::string_view name)
+{
+    if (!first)
+        out.push_back(',');
+    first = false;
+    append_json_string(out, name);
+    out.push_back(':');
+}
+
+void append_text_member(std::string& out, bool& first, std::string_view name, std::string_view value)
+{
+    append_member_name(out, first, name);
+    append_json_string(out, value);
+}
+
+void append_bool_member(std::string& out, bool& first, std::string_view name, bool value)
+{
+    append_member_name(out, first, name);
+    out += value ? "true" : "false";
+}
+
+template<typename T, typename Writer>
+void append_array(std::string& out, std::vector<T> const& items, Writer write)
+{
+    out.push_back('[');
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i)
+            out.push_back(',');
+        write(out, items[i]);
+    }
+    out.push_back(']');
+}
+
+void write_input_definition_json(std::string& out, InputDefinition const& def)
+{
+    bool first = true;
+    out.push_back('{');
+    append_text_member(out, first, "type", def.type);
+    if (def.default_value) {
+        append_member_name(out, first, "default");
+        append_json(out, *def.default_value);
+    }
+    if (def.description)
+        append_text_member(out, first, "description", *def.description);
+    if (def.options) {
+        append_member_name(out, first, "options");
+        append_array(out, *def.options, [](std::string& o, std::string const& s) { append_json_string(o, s); });
+    }
+    out.push_back('}');
+}
+
+}
+
+void write_input_definitions_json(std::string& out, InputsMap const& inputs)
+{
+    bool first = true;
+    out.push_back('{');
+    for (auto const& [name, def] : inputs) {
+        append_member_name(out, first, name);
+        write_input_definition_json(out, def);
+    }
+    out.push_back('}');
+}
+
+void write_inputs_field_json(std::string& out, std::optional<InputsMap> const& inputs)
+{
+    if (!inputs)
+        return;
+    out += ",\"inputs\":";
+    write_input_definitions_json(out, *inputs);
+}
+
+void write_template_json(std::string& out, Template const& tmpl)
+{
+    bool first = true;
+    out.push_back('{');
+    append_text_member(out, first, "id", tmpl.id);
+    append_text_member(out, first, "name", tmpl.name);
+    if (tmpl.content)
+        append_text_member(out, first, "content", *tmpl.content);
+    write_inputs_field_json(out, tmpl.inputs);
+    out.push_back('}');
+}
+
+void write_templates_json(std::string& out, std::vector<Template> const& templates)
+{
+    append_array(out, templates, write_template_json);
+}
+
+void write_group_json(std::string& out, Group const& group)
+{
+    bool first = true;
+    out.push_back('{');
+    append_text_member(out, first, "id", group.id);
+    append_text_member(out, first, "name", group.name);
+    append_member_name(out, first, "templates");
+    write_templates_json(out, group.templates);
+    out.push_back('}');
+}
+
+void write_groups_json(std::string& out, std::vector<Group> const& groups)
+{
+    append_array(out, groups, write_group_json);
+}
+
+void write_instance_json(std::string& out, Instance const& instance)
+{
+    bool first = true;
+    out.push_back('{');
+    append_text_member(out, first, "id", instance.id);
+    append_text_member(out, first, "name", instance.name);
+    if (instance.description)
+        append_text_member(out, first, "description", *instance.description);
+    append_text_member(out, first, "content", instance.content);
+    append_member_name(out, first, "inputs");
+    write_input_definitions_json(out, instance.inputs);
+    append_member_name(out, first, "values");
+    append_json(out, instance.values.is_object() ? instance.values : Json::object());
+    if (instance.created_at)
+        append_text_member(out, first, "createdAt", *instance.created_at);
+    if (instance.updated_at)
+        append_text_member(out, first, "updatedAt", *instance.updated_at);
+    out.push_back('}');
+}
+
+void write_instances_json(std::string& out, std::vector<Instance> const& instances)
+{
+    append_array(out, instances, write_instance_json);
+}
+
+void write_parsed_template_json(std::string& out, ParsedTemplate const& parsed)
+{
+    bool first = true;
+    out.push_back('{');
+    append_text_member(out, first, "name", parsed.name);
+    append_text_member(out, first, "content", parsed.content);
+    write_inputs_field_json(out, parsed.inputs);
+    out.push_back('}');
+}
+
+void write_access_check_json(std::string& out, AccessCheckResult const& result)
+{
+    bool first = true;
+    out.push_back('{');
+    append_bool_member(out, first, "accessible", result.accessible);
+    append_bool_member(out, first, "canRead", result.can_read);
+    append_bool_member(out, first, "canWrite", result.can_write);
+    if (result.error)
+        append_text_member(out, first, "error", *result.error);
+    if (result.error_code)
+        append_text_member(out, first, "errorCode", *result.error_code);
+    out.push_back('}');
+}
+
+void write_icloud_status_json(std::string& out, ICloudStatus const& status)
+{
+    bool first = true;
+    out.push_back('{');
+    append_bool_member(out, first, "inIcloud", status.in_icloud);
+    append_bool_member(out, first, "syncing", status.syncing);
+    append_member_name(out, first, "pendingItems");
+    out += std::to_string(status.pending_items);
+    out.push_back('}');
+}
+
+}

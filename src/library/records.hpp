@@ -1,0 +1,84 @@
+#pragma once
+
+#include "base/json.hpp"
+#include "base/ordered_map.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quillforge {
+
+struct InputDefinition {
+    std::string type;
+    std::optional<Json> default_value;
+    std::optional<std::string> description;
+    std::optional<std::vector<std::string>> options;
+
+    bool operator==(InputDefinition const&) const = default;
+};
+
+using InputsMap = OrderedMap<InputDefinition>;
+
+// A JSON object from input name to any JSON value, in the order the values were given.
+using ValuesMap = Json;
+
+struct Template {
+    std::string id;
+    std::string name;
+    std::optional<std::string> content;
+    std::optional<InputsMap> inputs;
+};
+
+struct Group {
+    std::string id;
+    std::string name;
+    std::vector<Template> templates;
+};
+
+struct Instance {
+    std::string id;
+    std::string name;
+    std::optional<std::string> description;
+    std::string content;
+    InputsMap inputs;
+    ValuesMap values = Json::object();
+    std::optional<std::string> created_at;
+    std::optional<std::string> updated_at;
+};
+
+struct ParsedTemplate {
+    std::string name;
+    std::string content;
+    std::optional<InputsMap> inputs;
+};
+
+struct AccessCheckResult {
+    bool accessible = false;
+    bool can_read = false;
+    bool can_write = false;
+    std::optional<std::string> error;
+    std::optional<std::string> error_code;
+};
+
+struct ICloudStatus {
+    bool in_icloud = false;
+    bool syncing = false;
+    std::uint32_t pending_items = 0;
+};
+
+// Compact JSON writers: members in field order, absent optional members left out.
+void write_input_definitions_json(std::string& out, InputsMap const& inputs);
+void write_inputs_field_json(std::string& out, std::optional<InputsMap> const& inputs);
+void write_template_json(std::string& out, Template const& tmpl);
+void write_templates_json(std::string& out, std::vector<Template> const& templates);
+void write_group_json(std::string& out, Group const& group);
+void write_groups_json(std::string& out, std::vector<Group> const& groups);
+void write_instance_json(std::string& out, Instance const& instance);
+void write_instances_json(std::string& out, std::vector<Instance> const& instances);
+void write_parsed_template_json(std::string& out, ParsedTemplate const& parsed);
+void write_access_check_json(std::string& out, AccessCheckResult const& result);
+void write_icloud_status_json(std::string& out, ICloudStatus const& status);
+
+}

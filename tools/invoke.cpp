@@ -1,0 +1,47 @@
+// Drives the command dispatcher without a window: invoke COMMAND [JSON-ARGS].
+// Exit 0 on success, 1 when the command answered an error, 2 for bad usage, 3 when the name is no command.
+
+#include "lib/dispatcher.hpp"
+#include "shell/async_runtime.hpp"
+
+#include <cstdio>
+#include <future>
+#include <iostream>
+
+using namespace quillforge;
+
+int main(int argc, char** argv)
+{
+    if (argc < 2 || argc > 3) {
+        std::cerr << "usage: invoke COMMAND [JSON-ARGS]\n";
+        return 2;
+    }
+    Json args = Json::object();
+    if (argc == 3) {
+        auto parsed = parse_json(argv[2]);
+        if (!parsed || !parsed->is_object()) {
+            std::cerr << "invoke: JSON-ARGS must be one JSON object\n";
+            return 2;
+        }
+        args = std::move(*parsed);
+    }
+
+    AsyncRuntime runtime;
+    CommandContext context;
+    context.spawn = [&runtime](std::function<void()> task) { runtime.spawn(std::move(task)); };
+
+    std::promise<InvokeAnswer> answered;
+    auto answer = answered.get_future();
+    Responder responder([&answered](InvokeAnswer a) { answered.set_value(std::move(a)); });
+    if (!invoke_handler_once(InvokeRequest { argv[1], std::move(args), std::move(responder) }, context)) {
+        std::cout << json_string("Command " + std::string(argv[1]) + " not found") << '\n';
+        return 3;
+    }
+    auto result = answer.get();
+    if (result.ok) {
+        std::cout << result.payload << '\n';
+        return 0;
+    }
+    std::cout << json_string(result.payload) << '\n';
+    return 1;
+}
