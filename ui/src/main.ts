@@ -1,4 +1,4 @@
-import { createApp } from 'vue'
 import App from './App.vue'
+import { startApp } from './startApp'
 
-createApp(App).mount('#app')
+void startApp(App, '#app')
