@@ -1,7 +1,10 @@
 #pragma once
 
+#include "base/error.hpp"
+
 #include <filesystem>
 #include <functional>
+#include <string>
 
 namespace quillforge {
 
@@ -12,6 +15,9 @@ struct CommandContext {
     std::filesystem::path settings_file;
     std::function<void(std::function<void()>)> spawn;
     DeepLinkState* deep_link_state = nullptr;
+    // The system opener: a path with its default application (a folder in the file manager), a URL with its handler.
+    std::function<Result<void>(std::string const& path)> open_path;
+    std::function<Result<void>(std::string const& url)> open_url;
 };
 
 }
