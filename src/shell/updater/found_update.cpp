@@ -19,7 +19,7 @@ Result<std::optional<FoundUpdate>> read_feed_response(
     auto package = feed_package(*feed, target);
     if (!package)
         return std::unexpected(package.error());
-    // The signature guards the bytes; https keeps what is being installed private and the download unblockable.
+    // The signature guards the bytes; https also keeps the download from being watched on the way.
     if (!package->url.starts_with("https://"))
         return fail(fmt::format("the update package URL is not an https URL: {}", package->url));
     return FoundUpdate { current_version, std::move(*feed), std::move(*package) };
