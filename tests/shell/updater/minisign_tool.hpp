@@ -1,18 +1,14 @@
 #pragma once
 
 // Test helpers around the real minisign tool: key pairs and signatures are made at test time, never stored.
+#include "support/run_program.hpp"
 #include "support/temp_dir.hpp"
 
-#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sodium.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 namespace quillforge::testing {
 
@@ -24,28 +20,6 @@ struct MinisignKeys {
     // The configuration's form: the public-key file as base64.
     std::string public_key_base64() const;
 };
-
-// Runs a program (no shell), its chatter on standard output dropped, and answers its exit status.
-inline int run_program(std::vector<std::string> const& argv)
-{
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> args;
-    for (auto const& arg : argv)
-        args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    pid_t pid = 0;
-    int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        ADD_FAILURE() << "cannot start " << argv[0];
-        return -1;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 inline std::string base64(std::string_view bytes)
 {
