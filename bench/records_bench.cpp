@@ -45,6 +45,19 @@ void BM_BaselineCopyInstanceBytes(benchmark::State& state)
 }
 BENCHMARK(BM_BaselineCopyInstanceBytes);
 
+// The same document as a generic JSON tree, written by the JSON library.
+void BM_BaselineDumpSameDocument(benchmark::State& state)
+{
+    std::string written;
+    write_instance_json(written, sample_instance());
+    auto document = Json::parse(written);
+    for (auto _ : state) {
+        auto out = document.dump();
+        benchmark::DoNotOptimize(out);
+    }
+}
+BENCHMARK(BM_BaselineDumpSameDocument);
+
 Json sample_args()
 {
     std::string out;
