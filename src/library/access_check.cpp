@@ -1,0 +1,71 @@
+#include "library/access_check.hpp"
+
+#include <algorithm>
+#include <dirent.h>
+#include <fcntl.h>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quillforge {
+
+namespace {
+
+constexpr char const* missing_text = "Folder does not exist.";
+constexpr char const* read_denied_text = "Read permission denied. On macOS, you may need to grant Full Disk Access in "
+                                         "System Settings > Privacy & Security.";
+constexpr char const* write_denied_text = "Write permission denied. On macOS, you may need to grant Full Disk Access "
+                                          "in System Settings > Privacy & Security.";
+
+bool can_list(std::string const& folder)
+{
+    DIR* listing = ::opendir(folder.c_str());
+    if (!listing)
+        return false;
+    ::closedir(listing);
+    return true;
+}
+
+bool can_write_test_file(std::string const& path)
+{
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    constexpr std::string_view content = "test";
+    bool written = ::write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size());
+    written = ::close(fd) == 0 && written;
+    // The removal may fail; the answer stays what the write found.
+    ::unlink(path.c_str());
+    return written;
+}
+
+}
+
+AccessCheckResult check_access(std::string const& folder, std::string const& timestamp)
+{
+    struct stat st;
+    if (::stat(folder.c_str(), &st) != 0)
+        return { .error = missing_text, .error_code = "ENOENT" };
+
+    AccessCheckResult result;
+    result.can_read = can_list(folder);
+    if (!result.can_read) {
+        result.error = read_denied_text;
+        result.error_code = "EACCES";
+    }
+
+    std::string name = ".quillforge-access-test-" + timestamp;
+    std::ranges::replace(name, ':', '-');
+    std::string path = folder;
+    if (!path.empty() && path.back() != '/')
+        path.push_back('/');
+    result.can_write = can_write_test_file(path + name);
+    if (!result.can_write) {
+        result.error = write_denied_text;
+        result.error_code = "EACCES";
+    }
+    result.accessible = result.can_read && result.can_write;
+    return result;
+}
+
+}
