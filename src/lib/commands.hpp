@@ -6,5 +6,6 @@
 namespace quillforge {
 
 void command_platform(CommandCall& call);
+void command_frontend_ready(CommandCall& call);
 
 }

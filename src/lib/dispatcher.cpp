@@ -12,6 +12,7 @@ std::span<CommandEntry const> command_table()
 {
     static constexpr std::array table {
         CommandEntry { "platform", CommandMode::Sync, command_platform },
+        CommandEntry { "frontend_ready", CommandMode::Sync, command_frontend_ready },
     };
     return table;
 }

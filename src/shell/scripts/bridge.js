@@ -1,0 +1,54 @@
+// The command and event bridge, injected into the top frame of our own pages before their scripts. The native side
+// appends the call with the window's label. Answers arrive as one JSON envelope: {"ok": answer} or {"err": text}.
+((windowLabel) => {
+  'use strict'
+  if (window.__shell) return
+  // Held here so that a page script replacing window.webkit cannot intercept calls.
+  const channel = window.webkit.messageHandlers.__shell
+  const listeners = new Map()
+  let nextHandlerId = 1
+
+  const errorText = (error) => (typeof error === 'string' ? error : String(error?.message ?? error))
+
+  const shell = {
+    windowLabel,
+    invoke(cmd, args) {
+      let body
+      try {
+        body = JSON.stringify({ cmd, args: args ?? {} })
+      } catch (error) {
+        return Promise.reject(errorText(error))
+      }
+      return channel.postMessage(body).then(
+        (text) => {
+          const answer = JSON.parse(text)
+          if ('err' in answer) throw answer.err
+          return answer.ok
+        },
+        (error) => {
+          throw errorText(error)
+        },
+      )
+    },
+    addListener(event, handler) {
+      const id = nextHandlerId++
+      listeners.set(id, { event, handler })
+      return id
+    },
+    removeListener(id) {
+      listeners.delete(id)
+    },
+    // Called by the native side for each event sent to this page.
+    emit(event, payload) {
+      for (const [id, listener] of [...listeners]) {
+        if (listener.event !== event) continue
+        try {
+          listener.handler({ event, id, payload })
+        } catch (error) {
+          console.error(error)
+        }
+      }
+    },
+  }
+  Object.defineProperty(window, '__shell', { value: Object.freeze(shell) })
+})

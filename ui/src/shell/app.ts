@@ -1,0 +1,4 @@
+import { invoke } from './core'
+
+// The application's configured version.
+export const getVersion = (): Promise<string> => invoke<string>('plugin:app|version')
