@@ -134,6 +134,13 @@ TEST(UrlParse, NamesWhatFailed)
     EXPECT_EQ(relative.error().message, "relative URL with a cannot-be-a-base base");
 }
 
+TEST(UrlParse, ReadsBytesThatAreNotUtf8AsReplacementCharacters)
+{
+    auto url = parse_url("http://a.example/\xff?\xc3#\x80");
+    ASSERT_TRUE(url);
+    EXPECT_EQ(url->href(), "http://a.example/%EF%BF%BD?%EF%BF%BD#%EF%BF%BD");
+}
+
 TEST(FormUrlencoded, DecodesPairsInOrder)
 {
     using Pairs = std::vector<std::pair<std::string, std::string>>;

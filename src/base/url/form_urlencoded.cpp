@@ -1,8 +1,8 @@
+#include "base/unicode.hpp"
 #include "base/url/percent_encoding.hpp"
 #include "base/url/url.hpp"
 
 #include <algorithm>
-#include <unicode/unistr.h>
 
 namespace quillforge {
 
@@ -14,10 +14,7 @@ std::string decode_form_text(std::string_view text)
     for (auto& c : spaced)
         if (c == '+')
             c = ' ';
-    std::string decoded = url::percent_decode(spaced);
-    std::string out;
-    icu::UnicodeString::fromUTF8(decoded).toUTF8String(out);
-    return out;
+    return decode_utf8_lossy(url::percent_decode(spaced));
 }
 
 }

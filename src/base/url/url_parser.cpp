@@ -1,3 +1,4 @@
+#include "base/unicode.hpp"
 #include "base/url/host.hpp"
 #include "base/url/percent_encoding.hpp"
 #include "base/url/scheme.hpp"
@@ -511,6 +512,9 @@ Result<Url> parse_url(std::string_view input, Url const* base)
 {
     if (input.size() > std::numeric_limits<std::uint32_t>::max())
         return fail("URLs more than 4 GB are not supported");
+    // The standard parses Unicode text; bytes that are not UTF-8 stand for U+FFFD.
+    if (!is_valid_utf8(input))
+        return UrlParser(clean_input(decode_utf8_lossy(input)), base).run();
     return UrlParser(clean_input(input), base).run();
 }
 
