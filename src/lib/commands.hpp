@@ -26,5 +26,6 @@ void command_get_instance(CommandCall& call);
 void command_create_instance(CommandCall& call);
 void command_save_instance(CommandCall& call);
 void command_delete_instance(CommandCall& call);
+void command_check_access(CommandCall& call);
 
 }

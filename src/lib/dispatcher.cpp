@@ -32,6 +32,7 @@ std::span<CommandEntry const> command_table()
         CommandEntry { "rename_template", CommandMode::Sync, command_rename_template },
         CommandEntry { "import_template", CommandMode::Sync, command_import_template },
         CommandEntry { "select_root_folder", CommandMode::Async, command_select_root_folder },
+        CommandEntry { "check_access", CommandMode::Sync, command_check_access },
     };
     return table;
 }
