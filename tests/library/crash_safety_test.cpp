@@ -1,36 +1,36 @@
-#include "library/frontmatter_writer.hpp"
 #include "library/instances.hpp"
 #include "library/root_folder.hpp"
 #include "library/settings_path.hpp"
 #include "library/templates.hpp"
 
+#include "helpers/versioned_text.hpp"
 #include "support/temp_dir.hpp"
 
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <random>
-#include <set>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+extern char** environ;
+
 using namespace quillforge;
 using quillforge::testing::read_file;
+using quillforge::testing::versioned_template_text;
 namespace stdfs = std::filesystem;
 
 namespace {
 
 class CrashSafetyTest : public quillforge::testing::TempHomeTest {
 protected:
-    // On a disk each fsync takes tens of milliseconds, and the kills would then land almost only inside it; in
-    // memory they spread over the whole save (write, rename, next save), which is what is under test.
+    // On a disk each fsync takes tens of milliseconds and the kills would land almost only inside it; in memory
+    // they spread over the whole replace (write, rename, the next write), which is what is under test.
     stdfs::path library_base()
     {
-        if (!stdfs::is_directory("/dev/shm"))
-            return dir();
         std::string pattern = "/dev/shm/qf-crash-XXXXXX";
-        if (!::mkdtemp(pattern.data()))
+        if (!stdfs::is_directory("/dev/shm") || !::mkdtemp(pattern.data()))
             return dir();
         m_memory_dir = pattern;
         return m_memory_dir;
@@ -46,72 +46,66 @@ protected:
     stdfs::path m_memory_dir;
 };
 
-// Big enough that a kill often lands while the text is being written.
-std::string content_of(unsigned version) { return std::string(32 * 1024, static_cast<char>('a' + version % 26)); }
+struct Writer {
+    pid_t pid;
+    int ready;
+};
 
-std::string text_of(unsigned version)
+// Starts the replacing program and waits until its first version is in place.
+Writer start_writer(stdfs::path const& file, unsigned first_version)
 {
-    return compose_template_markdown("Version " + std::to_string(version), content_of(version), std::nullopt);
+    int out[2];
+    EXPECT_EQ(::pipe(out), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::string first = std::to_string(first_version);
+    char* argv[] = { const_cast<char*>(QF_REPLACE_FOREVER), const_cast<char*>(file.c_str()), first.data(), nullptr };
+    pid_t pid = -1;
+    EXPECT_EQ(::posix_spawn(&pid, QF_REPLACE_FOREVER, &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    char byte = 0;
+    EXPECT_EQ(::read(out[0], &byte, 1), 1);
+    return { pid, out[0] };
 }
 
-// Signals `ready` after its first save: a freshly forked process is slow until it has touched its memory once.
-[[noreturn]] void save_forever(SettingsLocation const& location, unsigned first_version, int ready)
-{
-    for (unsigned version = first_version;; ++version) {
-        (void)save_template(location, "g", "t", "Version " + std::to_string(version), content_of(version), std::nullopt);
-        if (version == first_version) {
-            char byte = 1;
-            (void)::write(ready, &byte, 1);
-        }
-    }
 }
 
-}
-
-TEST_F(CrashSafetyTest, AKilledSaveLeavesOneWholeVersion)
+TEST_F(CrashSafetyTest, AKilledWriterLeavesOneWholeVersion)
 {
     auto location = settings_file_path();
     auto root = library_base() / "library";
-    auto folder = root / "g/t";
-    stdfs::create_directories(folder);
+    auto file = root / "g/t/template.md";
+    stdfs::create_directories(file.parent_path());
     ASSERT_TRUE(set_root_folder(location, root.string()));
-    // Kills spread over about two saves, however fast this machine saves right now.
-    auto started = std::chrono::steady_clock::now();
-    for (unsigned version = 0; version < 4; ++version)
-        ASSERT_TRUE(save_template(location, "g", "t", "Version 0", content_of(0), std::nullopt));
-    auto save_us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started) / 4;
 
     std::mt19937 random(12345);
-    std::uniform_int_distribution<long> delay_us(0, 2 * save_us.count());
-    constexpr int kills = 200;
-    std::set<unsigned> seen;
-    for (int round = 0; round < kills; ++round) {
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0)
-            save_forever(location, static_cast<unsigned>(round) * 1000 + 1, ready[1]);
-        char byte = 0;
-        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-        ::close(ready[0]);
-        ::close(ready[1]);
-        ::usleep(static_cast<useconds_t>(delay_us(random)));
-        ::kill(child, SIGKILL);
+    // A write takes well under a millisecond here, so the kills land after anything from none to many writes.
+    std::uniform_int_distribution<useconds_t> delay_us(0, 2000);
+    constexpr unsigned kills = 200;
+    unsigned rounds_with_later_versions = 0;
+    for (unsigned round = 0; round < kills; ++round) {
+        unsigned first_version = round * 100000 + 1;
+        auto writer = start_writer(file, first_version);
+        ::usleep(delay_us(random));
+        ::kill(writer.pid, SIGKILL);
         int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child must not stop by itself";
+        ASSERT_EQ(::waitpid(writer.pid, &status, 0), writer.pid);
+        ::close(writer.ready);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer must not stop by itself";
 
-        auto text = read_file(folder / "template.md");
+        auto text = read_file(file);
         auto name_end = text.find("\"\n");
-        ASSERT_NE(name_end, std::string::npos) << "round " << round;
-        auto version = static_cast<unsigned>(std::stoul(text.substr(19, name_end - 19)));
-        ASSERT_EQ(text, text_of(version)) << "round " << round << ": a mix of versions";
-        seen.insert(version);
+        ASSERT_NE(name_end, std::string::npos) << "round " << round << ": a cut file";
+        auto version = static_cast<unsigned>(std::stoul(text.substr(quillforge::testing::version_offset)));
+        ASSERT_EQ(text, versioned_template_text(version)) << "round " << round << ": a mix of versions";
+        rounds_with_later_versions += version != first_version;
     }
-    EXPECT_GT(seen.size(), kills / 10u) << "the kills should land at many different moments";
+    EXPECT_GT(rounds_with_later_versions, 0u) << "no kill landed after the first write";
 
-    // What the killed saves left behind is hidden from every listing.
+    // What the killed writers left behind is hidden from every listing.
     auto templates = get_templates(location, "g");
     ASSERT_EQ(templates.size(), 1u);
     EXPECT_EQ(templates[0].id, "t");
