@@ -87,9 +87,13 @@ TEST(SingleInstance, HandsArgumentsAndDirectoryToTheRunningInstanceWithoutWaitin
     launches.hold(false);
     auto received = launches.wait_for(2);
     ASSERT_EQ(received.size(), 2u);
+    // Each launch runs as a task of its own, so the two may arrive in either order.
+    if (received[0].args.size() == 2)
+        std::swap(received[0], received[1]);
     EXPECT_EQ(received[0].args, sent.args);
     EXPECT_EQ(received[0].cwd, sent.cwd);
     EXPECT_EQ(received[1].args, std::vector<std::string>({ "quillforge", "x" }));
+    EXPECT_EQ(received[1].cwd, "/");
     running->reset();
     runtime.join();
 }
@@ -168,7 +172,7 @@ TEST(SingleInstance, RefusesAPeerOfAnotherUser)
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the peer did not reach the socket: " << status;
 
-    // Launches are served one at a time in order, so the refused peer was dealt with before this one.
+    // Connections are accepted one at a time in order, so the refused peer was dealt with before this one.
     auto own = SingleInstance::claim(socket, launch_of({ "quillforge", "own" }));
     ASSERT_TRUE(own.has_value() && !*own);
     auto received = launches.wait_for(1);

@@ -1,6 +1,5 @@
 #include "shell/single_instance/single_instance.hpp"
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -148,39 +147,11 @@ bool peer_is_this_user(int fd)
 
 }
 
-struct SingleInstance::Listener {
-    UniqueFd socket;
-    UniqueFd stop_event;
-    std::atomic<bool> stopped = false;
-
-    void run(OnLaunch const& on_launch)
-    {
-        pollfd fds[2] = { { socket.get(), POLLIN, 0 }, { stop_event.get(), POLLIN, 0 } };
-        while (!stopped) {
-            if (::poll(fds, 2, -1) < 0) {
-                if (errno == EINTR)
-                    continue;
-                return;
-            }
-            if (fds[1].revents != 0)
-                return;
-            UniqueFd peer(::accept4(socket.get(), nullptr, nullptr, SOCK_CLOEXEC));
-            if (!peer || !peer_is_this_user(peer.get()))
-                continue;
-            ::setsockopt(peer.get(), SOL_SOCKET, SO_RCVTIMEO, &peer_timeout, sizeof peer_timeout);
-            auto message = receive_all(peer.get());
-            peer.reset(); // lets the later process end before the launch is acted on
-            auto launch = message ? decode(*message) : std::nullopt;
-            if (launch && !stopped)
-                on_launch(std::move(*launch));
-        }
-    }
-};
-
-SingleInstance::SingleInstance(std::filesystem::path socket_path, UniqueFd lock, std::shared_ptr<Listener> listener)
+SingleInstance::SingleInstance(std::filesystem::path socket_path, UniqueFd lock, UniqueFd socket, UniqueFd stop_event)
     : m_socket_path(std::move(socket_path))
     , m_lock(std::move(lock))
-    , m_listener(std::move(listener))
+    , m_socket(std::move(socket))
+    , m_stop_event(std::move(stop_event))
 {
 }
 
@@ -201,13 +172,11 @@ Result<std::unique_ptr<SingleInstance>> SingleInstance::claim(
             auto socket = listen_on(socket_path, *address);
             if (!socket)
                 return std::unexpected(socket.error());
-            auto listener = std::make_shared<Listener>();
-            listener->socket = std::move(*socket);
-            listener->stop_event = UniqueFd(::eventfd(0, EFD_CLOEXEC));
-            if (!listener->stop_event)
+            UniqueFd stop_event(::eventfd(0, EFD_CLOEXEC));
+            if (!stop_event)
                 return std::unexpected(os_error(errno));
-            return std::unique_ptr<SingleInstance>(
-                new SingleInstance(std::move(socket_path), std::move(lock), std::move(listener)));
+            return std::unique_ptr<SingleInstance>(new SingleInstance(
+                std::move(socket_path), std::move(lock), std::move(*socket), std::move(stop_event)));
         }
         if (errno != EWOULDBLOCK && errno != EINTR)
             return fail(fmt::format("cannot lock {}: {}", lock_path, os_error(errno).message));
@@ -223,16 +192,39 @@ Result<std::unique_ptr<SingleInstance>> SingleInstance::claim(
     }
 }
 
-void SingleInstance::serve(Spawn const& spawn, OnLaunch on_launch)
+void SingleInstance::serve(Spawn spawn, OnLaunch on_launch)
 {
-    spawn([listener = m_listener, on_launch = std::move(on_launch)] { listener->run(on_launch); });
+    m_listener = std::thread([this, spawn = std::move(spawn), on_launch = std::move(on_launch)] { listen(spawn, on_launch); });
+}
+
+void SingleInstance::listen(Spawn const& spawn, OnLaunch const& on_launch)
+{
+    pollfd fds[2] = { { m_socket.get(), POLLIN, 0 }, { m_stop_event.get(), POLLIN, 0 } };
+    for (;;) {
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        if (fds[1].revents != 0)
+            return;
+        UniqueFd peer(::accept4(m_socket.get(), nullptr, nullptr, SOCK_CLOEXEC));
+        if (!peer || !peer_is_this_user(peer.get()))
+            continue;
+        ::setsockopt(peer.get(), SOL_SOCKET, SO_RCVTIMEO, &peer_timeout, sizeof peer_timeout);
+        auto message = receive_all(peer.get());
+        peer.reset();
+        if (auto launch = message ? decode(*message) : std::nullopt)
+            spawn([on_launch, launch = std::move(*launch)]() mutable { on_launch(std::move(launch)); });
+    }
 }
 
 SingleInstance::~SingleInstance()
 {
-    m_listener->stopped = true;
     uint64_t one = 1;
-    [[maybe_unused]] auto ignored = ::write(m_listener->stop_event.get(), &one, sizeof one);
+    [[maybe_unused]] auto ignored = ::write(m_stop_event.get(), &one, sizeof one);
+    if (m_listener.joinable())
+        m_listener.join();
     // Removed while the lock is still ours, so the socket of a process that takes over next is never touched.
     ::unlink(m_socket_path.c_str());
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace quillforge {
@@ -29,8 +30,10 @@ public:
     // serve() is called), or null once `launch` was handed to the instance already running.
     static Result<std::unique_ptr<SingleInstance>> claim(std::filesystem::path socket_path, SecondLaunch const& launch);
 
-    // Serves later launches on one task of `spawn`, one at a time; peers of another user are refused unread.
-    void serve(Spawn const& spawn, OnLaunch on_launch);
+    // Accepts later launches on a thread of its own, one at a time, and runs `on_launch` for each as a task of
+    // `spawn`; peers of another user are refused unread. The listener is not itself a task of `spawn`, so that a
+    // runtime that waits for its tasks at shutdown is not kept waiting for it.
+    void serve(Spawn spawn, OnLaunch on_launch);
 
     // Stops serving, removes the socket and frees the lock, so a replacement process (a restart) may take over.
     ~SingleInstance();
@@ -38,14 +41,15 @@ public:
     SingleInstance(SingleInstance const&) = delete;
     SingleInstance& operator=(SingleInstance const&) = delete;
 
-    struct Listener;
-
 private:
-    SingleInstance(std::filesystem::path socket_path, UniqueFd lock, std::shared_ptr<Listener> listener);
+    SingleInstance(std::filesystem::path socket_path, UniqueFd lock, UniqueFd socket, UniqueFd stop_event);
+    void listen(Spawn const& spawn, OnLaunch const& on_launch);
 
     std::filesystem::path m_socket_path;
     UniqueFd m_lock;
-    std::shared_ptr<Listener> m_listener;
+    UniqueFd m_socket;
+    UniqueFd m_stop_event;
+    std::thread m_listener;
 };
 
 }
