@@ -27,5 +27,6 @@ void command_create_instance(CommandCall& call);
 void command_save_instance(CommandCall& call);
 void command_delete_instance(CommandCall& call);
 void command_check_access(CommandCall& call);
+void command_fetch_template_from_url(CommandCall& call);
 
 }

@@ -33,6 +33,7 @@ std::span<CommandEntry const> command_table()
         CommandEntry { "import_template", CommandMode::Sync, command_import_template },
         CommandEntry { "select_root_folder", CommandMode::Async, command_select_root_folder },
         CommandEntry { "check_access", CommandMode::Sync, command_check_access },
+        CommandEntry { "fetch_template_from_url", CommandMode::Async, command_fetch_template_from_url },
     };
     return table;
 }
