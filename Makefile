@@ -2,7 +2,7 @@
 PRESET ?= debug
 BUILD := build/$(PRESET)
 
-.PHONY: deps configure build test run bench install clean
+.PHONY: deps configure build test run bench install clean package
 
 deps:
 	@scripts/install-deps
@@ -23,6 +23,11 @@ bench:
 	@$(MAKE) --no-print-directory PRESET=release build
 	@cmake --build build/release --target qf_bench
 	@scripts/run-benchmarks build/release
+
+# The update package for this platform, from a release build; scripts/sign-release signs it.
+package:
+	@$(MAKE) --no-print-directory PRESET=release build
+	@scripts/make-package build/release
 
 clean:
 	rm -rf build ui/dist

@@ -1,6 +1,7 @@
 // Drives the command dispatcher without a window: invoke COMMAND [JSON-ARGS].
 // Exit 0 on success, 1 when the command answered an error, 2 for bad usage, 3 when the name is no command.
 
+#include "lib/deep_link/deep_link_state.hpp"
 #include "lib/dispatcher.hpp"
 #include "shell/async_runtime.hpp"
 
@@ -27,8 +28,10 @@ int main(int argc, char** argv)
     }
 
     AsyncRuntime runtime;
+    DeepLinkState deep_link_state;
     CommandContext context;
     context.spawn = [&runtime](std::function<void()> task) { runtime.spawn(std::move(task)); };
+    context.deep_link_state = &deep_link_state;
 
     std::promise<InvokeAnswer> answered;
     auto answer = answered.get_future();

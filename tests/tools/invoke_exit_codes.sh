@@ -14,6 +14,7 @@ check() {
 }
 check 0 '"linux"' platform
 check 0 '"linux"' platform '{"extra":1}'
+check 0 'null' frontend_ready
 check 3 '"Command get_Groups not found"' get_Groups
 check 3 '"Command platform  not found"' 'platform '
 check 2 '' platform '[1]'

@@ -1,0 +1,15 @@
+#include "base/error.hpp"
+#include "lib/commands.hpp"
+#include "lib/deep_link/deep_link_state.hpp"
+
+namespace quillforge {
+
+// The page calls this once it listens for imports; a link that came before is its answer.
+void command_frontend_ready(CommandCall& call)
+{
+    if (!call.context.deep_link_state)
+        fatal("DeepLinkState is not registered");
+    respond_optional_string(call, call.context.deep_link_state->mark_ready_and_take());
+}
+
+}

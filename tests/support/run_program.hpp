@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace quillforge::testing {
+
+// Runs a program (no shell) with its standard output dropped and answers its exit status (-1 when it did not exit
+// normally); the test fails when the program cannot be started.
+int run_program(std::vector<std::string> const& argv);
+
+}
