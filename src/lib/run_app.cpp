@@ -3,6 +3,7 @@
 #include "lib/app_context.hpp"
 #include "lib/app_setup.hpp"
 #include "lib/command_context.hpp"
+#include "lib/deep_link/deep_link_state.hpp"
 #include "lib/dispatcher.hpp"
 #include "shell/builder.hpp"
 #include "shell/components/opener_component.hpp"
@@ -23,6 +24,7 @@ int run_app(int argc, char** argv)
     options.automation = std::any_of(argv + 1, argv + argc, [](char const* arg) { return std::string_view(arg) == "--automation"; });
 
     AppBuilder builder;
+    auto& deep_link_state = builder.manage<DeepLinkState>();
     auto dialog = std::make_unique<DialogComponent>();
     auto& dialogs = *dialog;
     builder.component(std::move(dialog));
@@ -32,6 +34,7 @@ int run_app(int argc, char** argv)
 
     auto context = std::make_shared<CommandContext>();
     context->spawn = [&runtime = builder.runtime()](std::function<void()> task) { runtime.spawn(std::move(task)); };
+    context->deep_link_state = &deep_link_state;
     context->open_path = open_path_with_default_app;
     context->open_url = open_uri_with_default_app;
     (void)dialogs;

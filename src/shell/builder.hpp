@@ -19,12 +19,12 @@ public:
 
     AppBuilder& component(std::unique_ptr<Component> component);
 
-    // A second registration of the same type is an internal failure.
+    // A second registration of the same type is an internal failure. The value stays where it is for the life of
+    // the application, so commands may hold on to it.
     template<typename T, typename... Args>
-    AppBuilder& manage(Args&&... args)
+    T& manage(Args&&... args)
     {
-        m_parts.state.manage<T>(std::forward<Args>(args)...);
-        return *this;
+        return m_parts.state.manage<T>(std::forward<Args>(args)...);
     }
 
     // A later setup hook or command handler replaces the earlier one; menu-event hooks accumulate.

@@ -24,10 +24,19 @@ describe('the app window', () => {
     assert.deepEqual(size, { ok: { width: 1280, height: 720 } })
   })
 
-  it('answers the app version and application commands through the bridge', async () => {
+  it('mounts the page with the native bridge in place', async () => {
     const { browser } = session
-    assert.deepEqual(await invokeFromPage(browser, 'plugin:app|version'), { ok: '0.3.2' })
-    assert.deepEqual(await invokeFromPage(browser, 'platform'), { ok: 'linux' })
+    await browser.waitUntil(() => browser.execute(() => document.querySelector('#app')?.hasAttribute('data-v-app')))
+    const api = await browser.execute(() => ({ platform: window.electronAPI.platform, version: window.electronAPI.getVersion() }))
+    assert.deepEqual(api, { platform: 'linux', version: '0.3.2' })
+  })
+
+  it('carries a command of the library to the back end and back', async () => {
+    const { browser, home } = session
+    const answer = await browser.executeAsync((folder, done) => {
+      window.electronAPI.promptLibrary.checkAccess(folder).then(done, (err) => done({ err }))
+    }, home)
+    assert.deepEqual(answer, { accessible: true, canRead: true, canWrite: true })
   })
 
   it('rejects unknown commands and refused built-ins with their texts', async () => {
