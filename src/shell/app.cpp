@@ -4,6 +4,7 @@
 #include "shell/injected_scripts.hpp"
 #include "shell/page_message.hpp"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -104,6 +105,13 @@ std::vector<std::string> App::page_scripts(std::string const& window_label) cons
 
 void App::handle_page_call(Window& window, bool from_own_page, std::string_view message, Responder responder)
 {
+    // The start-up benchmark times the way from exec to the page's first command.
+    static bool const trace_first_call = std::getenv("QF_TRACE_FIRST_CALL") != nullptr;
+    if (trace_first_call && !m_first_call_traced) {
+        m_first_call_traced = true;
+        auto now = std::chrono::steady_clock::now().time_since_epoch();
+        std::fprintf(stderr, "first page call %lld\n", static_cast<long long>(std::chrono::nanoseconds(now).count()));
+    }
     auto call = parse_page_call(message);
     if (!call)
         return responder.reject(std::move(call.error().message));

@@ -110,6 +110,7 @@ private:
     EventRegistry m_events;
     std::map<std::string, std::unique_ptr<Window>, std::less<>> m_windows;
     bool m_restart = false;
+    bool m_first_call_traced = false;
 };
 
 }

@@ -64,8 +64,8 @@ export function freshHome() {
   return { home, env, remove: () => rmSync(home, { recursive: true, force: true }) }
 }
 
-// The app under WebDriver. `browser` is a webdriverio session on window "main".
-export async function startApp(display) {
+// The app (or another program given as { binary, args }) under WebDriver; `browser` is a session on its window.
+export async function startApp(display, program = { binary: app, args: ['--automation'] }) {
   const home = freshHome()
   const env = { ...process.env, ...home.env, DISPLAY: display, ASAN_OPTIONS: 'detect_leaks=0', NO_AT_BRIDGE: '1' }
   const port = await freePort()
@@ -77,7 +77,7 @@ export async function startApp(display) {
     logLevel: 'error',
     capabilities: {
       'wdio:enforceWebDriverClassic': true,
-      'webkitgtk:browserOptions': { binary: app, args: ['--automation'] },
+      'webkitgtk:browserOptions': program,
     },
   })
   return {
