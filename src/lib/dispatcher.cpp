@@ -13,6 +13,8 @@ std::span<CommandEntry const> command_table()
     static constexpr std::array table {
         CommandEntry { "platform", CommandMode::Sync, command_platform },
         CommandEntry { "frontend_ready", CommandMode::Sync, command_frontend_ready },
+        CommandEntry { "check_access", CommandMode::Sync, command_check_access },
+        CommandEntry { "fetch_template_from_url", CommandMode::Async, command_fetch_template_from_url },
     };
     return table;
 }
