@@ -1,6 +1,7 @@
 # The README's commands. `make test` and `make run` install what is missing first.
 PRESET ?= debug
 BUILD := build/$(PRESET)
+PREFIX ?= /usr/local
 
 .PHONY: deps configure build test run bench fuzz install clean package
 
@@ -33,6 +34,10 @@ package:
 FUZZ_SECONDS ?= 60
 fuzz:
 	@scripts/run-fuzz $(FUZZ_SECONDS)
+
+install:
+	@$(MAKE) --no-print-directory PRESET=release build
+	@cmake --install build/release --prefix $(PREFIX)
 
 clean:
 	rm -rf build ui/dist
