@@ -1,7 +1,6 @@
 #include "library/yaml_core_schema.hpp"
 
 #include <charconv>
-#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <locale.h>
