@@ -3,6 +3,7 @@
 #include "support/temp_dir.hpp"
 
 #include <algorithm>
+#include <fmt/format.h>
 #include <fcntl.h>
 #include <future>
 #include <gtest/gtest.h>
@@ -56,7 +57,8 @@ TEST(ICloudWalk, BudgetBoundsTheWholeWalk)
     std::filesystem::create_directories(dir / "b");
     for (int i = 0; i < 30000; ++i) {
         for (auto const* sub : { "a", "b" }) {
-            int fd = ::open((dir / sub / ("f" + std::to_string(i) + ".icloud")).c_str(), O_CREAT | O_WRONLY, 0644);
+            auto name = fmt::format("f{}.icloud", i);
+            int fd = ::open((dir / sub / name).c_str(), O_CREAT | O_WRONLY, 0644);
             ASSERT_GE(fd, 0);
             ::close(fd);
         }
