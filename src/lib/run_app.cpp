@@ -1,5 +1,6 @@
 #include "lib/run_app.hpp"
 
+#include "lib/access_rules.hpp"
 #include "lib/app_context.hpp"
 #include "lib/app_setup.hpp"
 #include "lib/command_context.hpp"
@@ -7,6 +8,7 @@
 #include "lib/deep_link/deep_link_state.hpp"
 #include "lib/dispatcher.hpp"
 #include "lib/menu_bar.hpp"
+#include "library/settings_path.hpp"
 #include "shell/builder.hpp"
 #include "shell/components/deep_link_component.hpp"
 #include "shell/components/opener_component.hpp"
@@ -14,7 +16,6 @@
 #include "shell/components/single_instance_component.hpp"
 #include "shell/gtk/dialog_component.hpp"
 #include "shell/platform/opener.hpp"
-#include "lib/access_rules.hpp"
 
 #include <algorithm>
 #include <memory>
@@ -41,11 +42,12 @@ int run_app(int argc, char** argv)
     builder.on_menu_event(on_menu_event);
 
     auto context = std::make_shared<CommandContext>();
+    context->settings_file = settings_file_path();
     context->spawn = [&runtime = builder.runtime()](std::function<void()> task) { runtime.spawn(std::move(task)); };
     context->deep_link_state = &deep_link_state;
     context->open_path = open_path_with_default_app;
     context->open_url = open_uri_with_default_app;
-    (void)dialogs;
+    context->pick_folder = [&dialogs](FolderChoice choose) { dialogs.pick_folder(std::move(choose)); };
     builder.command_handler([context](InvokeRequest request) { return invoke_handler_once(std::move(request), *context); });
 
     return builder.run(build_app_context_on_own_thread(), options);

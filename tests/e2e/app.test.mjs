@@ -31,12 +31,13 @@ describe('the app window', () => {
     assert.deepEqual(api, { platform: 'linux', version: '0.3.2' })
   })
 
-  it('carries a command of the library to the back end and back', async () => {
+  it('carries commands of the library to the back end and back', async () => {
     const { browser, home } = session
-    const answer = await browser.executeAsync((folder, done) => {
-      window.electronAPI.promptLibrary.checkAccess(folder).then(done, (err) => done({ err }))
+    const answers = await browser.executeAsync((folder, done) => {
+      const { promptLibrary } = window.electronAPI
+      Promise.all([promptLibrary.getRootFolder(), promptLibrary.checkAccess(folder)]).then(done, (err) => done({ err }))
     }, home)
-    assert.deepEqual(answer, { accessible: true, canRead: true, canWrite: true })
+    assert.deepEqual(answers, [null, { accessible: true, canRead: true, canWrite: true }])
   })
 
   it('rejects unknown commands and refused built-ins with their texts', async () => {
