@@ -1,7 +1,7 @@
 // Links on both roads into the running page, second launches, and the menu bar's own item.
 import assert from 'node:assert/strict'
-import { spawn, spawnSync } from 'node:child_process'
-import { chmodSync, writeFileSync } from 'node:fs'
+import { spawnSync } from 'node:child_process'
+import { chmodSync, closeSync, constants, openSync, writeSync } from 'node:fs'
 import { join } from 'node:path'
 import { after, before, describe, it } from 'node:test'
 import { app, invokeFromPage, startApp, startXvfb } from './harness.mjs'
@@ -29,6 +29,13 @@ async function recordEvents(browser) {
   })
 }
 
+// Has the menu probe in the app choose the item with this title; fails at once when the probe is not there.
+function chooseMenuItem(title) {
+  const fd = openSync(fifo, constants.O_WRONLY | constants.O_NONBLOCK)
+  writeSync(fd, `${title}\n`)
+  closeSync(fd)
+}
+
 const received = (browser) => browser.execute(() => window.__received)
 
 async function waitForReceived(browser, count) {
@@ -38,8 +45,9 @@ async function waitForReceived(browser, count) {
 
 // A later start of the program, as the desktop entry or a terminal would do it.
 function launchAgain(...args) {
+  const { GTK_MODULES, QF_MENU_PROBE_FIFO, ...env } = session.env
   const started = Date.now()
-  const result = spawnSync(app, args, { env: session.env, timeout: 20000, encoding: 'utf8' })
+  const result = spawnSync(app, args, { env, timeout: 20000, encoding: 'utf8' })
   return { status: result.status, seconds: (Date.now() - started) / 1000, stderr: result.stderr }
 }
 
@@ -116,9 +124,9 @@ describe('the menu bar', () => {
   it('sends menu:check-updates with null for each choice of "Check for Updates…"', async () => {
     const { browser } = session
     const before = (await received(browser)).length
-    writeFileSync(fifo, 'Check for Updates\u2026\n')
+    chooseMenuItem('Check for Updates\u2026')
     await waitForReceived(browser, before + 1)
-    writeFileSync(fifo, 'Check for Updates\u2026\n')
+    chooseMenuItem('Check for Updates\u2026')
     const events = await waitForReceived(browser, before + 2)
     assert.deepEqual(events.slice(before), [
       ['menu:check-updates', null],
