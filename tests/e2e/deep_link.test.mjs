@@ -107,11 +107,13 @@ describe('deep links', () => {
     const message = `/\0quillforge\0${link('https://127.0.0.1:9/from-nobody.md')}\0`
     const peer = spawnSync(
       process.execPath,
-      ['-e', `const s = require('net').connect(${JSON.stringify(socket)}, () => s.end(${JSON.stringify(message)}));
-              s.on('close', () => process.exit(0)); s.on('error', () => process.exit(3))`],
-      { uid: 65534, gid: 65534, timeout: 10000 },
+      // Exits 0 once connected: the running instance may close the connection before the message is written.
+      ['-e', `let connected = false
+              const s = require('net').connect(${JSON.stringify(socket)}, () => { connected = true; s.end(${JSON.stringify(message)}) })
+              s.on('close', () => process.exit(connected ? 0 : 3)); s.on('error', (e) => console.error(e.code))`],
+      { uid: 65534, gid: 65534, timeout: 10000, encoding: 'utf8' },
     )
-    assert.equal(peer.status, 0, 'the peer did not get through to the socket')
+    assert.equal(peer.status, 0, `the peer did not get through to the socket: ${peer.stderr}`)
     // Connections are served in order: once our own launch has arrived, the other user's would have too.
     const own = launchAgain(link('https://127.0.0.1:9/own.md'))
     assert.equal(own.status, 0)
