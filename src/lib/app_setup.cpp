@@ -1,9 +1,21 @@
 #include "lib/app_setup.hpp"
 
+#include "lib/deep_link/deep_link.hpp"
+#include "lib/menu_bar.hpp"
+#include "shell/components/deep_link_component.hpp"
+
 namespace quillforge {
 
 Result<void> app_setup(App& app)
 {
+    // The scheme is declared by the desktop entry; asking at run time only reports that it cannot be done here.
+    (void)app.component<DeepLinkComponent>().register_all();
+    app.events().listen_native(
+        DeepLinkComponent::new_url_event, [&app](Json const& payload) { on_deep_link_urls(app, payload); });
+
+    if (auto installed = app.set_menu(build_menu_bar(app)); !installed)
+        return installed;
+
     // Window operations cannot fail in a way worth stopping for; a configuration without "main" shows nothing.
     if (auto* main = app.window("main")) {
         main->show();

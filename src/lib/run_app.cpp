@@ -4,12 +4,16 @@
 #include "lib/app_context.hpp"
 #include "lib/app_setup.hpp"
 #include "lib/command_context.hpp"
+#include "lib/deep_link/deep_link.hpp"
 #include "lib/deep_link/deep_link_state.hpp"
 #include "lib/dispatcher.hpp"
+#include "lib/menu_bar.hpp"
 #include "library/settings_path.hpp"
 #include "shell/builder.hpp"
+#include "shell/components/deep_link_component.hpp"
 #include "shell/components/opener_component.hpp"
 #include "shell/components/process_component.hpp"
+#include "shell/components/single_instance_component.hpp"
 #include "shell/gtk/dialog_component.hpp"
 #include "shell/platform/opener.hpp"
 
@@ -24,14 +28,18 @@ int run_app(int argc, char** argv)
     BuildOptions options;
     options.automation = std::any_of(argv + 1, argv + argc, [](char const* arg) { return std::string_view(arg) == "--automation"; });
 
+    std::vector<std::string> args(argv, argv + argc);
     AppBuilder builder;
+    builder.component(std::make_unique<SingleInstanceComponent>(args, on_second_instance));
     auto& deep_link_state = builder.manage<DeepLinkState>();
     auto dialog = std::make_unique<DialogComponent>();
     auto& dialogs = *dialog;
     builder.component(std::move(dialog));
     builder.component(std::make_unique<OpenerComponent>(opener_url_scope()));
+    builder.component(std::make_unique<DeepLinkComponent>(args));
     builder.component(std::make_unique<ProcessComponent>());
     builder.setup(app_setup);
+    builder.on_menu_event(on_menu_event);
 
     auto context = std::make_shared<CommandContext>();
     context->settings_file = settings_file_path();

@@ -72,6 +72,15 @@ void App::emit_to(std::string const& window_label, std::string event, Json paylo
     });
 }
 
+Result<void> App::set_menu(Menu const& menu)
+{
+    if (auto checked = check_menu(menu); !checked)
+        return checked;
+    for (auto const& [label, window] : m_windows)
+        window->set_menu(menu);
+    return {};
+}
+
 void App::dispatch_menu_event(std::string const& menu_id)
 {
     for (auto const& hook : m_parts.menu_event_hooks)
@@ -152,13 +161,13 @@ void App::on_ready()
 {
     for (auto const& window_config : config().windows)
         m_windows.emplace(window_config.label, m_backend->create_window(*this, window_config));
-    if (!m_parts.setup)
-        return;
-    if (auto result = m_parts.setup(*this); !result) {
+    if (auto result = m_parts.setup ? m_parts.setup(*this) : Result<void> {}; !result) {
         std::fprintf(stderr, "Failed to setup app: %s\n", result.error().message.c_str());
         std::fflush(stderr);
         std::_Exit(1);
     }
+    for (auto const& component : m_parts.components)
+        component->ready(*this);
 }
 
 int App::run()

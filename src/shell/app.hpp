@@ -74,6 +74,9 @@ public:
     // Main thread only.
     EventRegistry& events() { return m_events; }
 
+    // Installs `menu` as the application menu, on every window, in place of an earlier one (main thread).
+    Result<void> set_menu(Menu const& menu);
+
     // Hands a chosen menu item to every menu-event hook (main thread).
     void dispatch_menu_event(std::string const& menu_id);
 

@@ -32,6 +32,10 @@ public:
     // (null when the configuration has none).
     virtual void initialize(App&, Json const& settings) { (void)settings; }
 
+    // Runs once on the main thread when the setup hook has succeeded, so what the component sends from here on
+    // reaches the subscriptions that setup made.
+    virtual void ready(App&) { }
+
     // Scripts added to every page of ours after the bridge and before the page's own.
     virtual std::vector<std::string> page_scripts() const { return {}; }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/menu.hpp"
+
 #include <optional>
 #include <string>
 
@@ -44,6 +46,9 @@ public:
     virtual double scale_factor() const = 0;
     // "light" or "dark" when the system says so.
     virtual std::optional<std::string> theme() const = 0;
+
+    // Shows `menu` as this window's menu bar in place of an earlier one; custom items go to the menu-event hooks.
+    virtual void set_menu(Menu const& menu) = 0;
 
     // Runs a script in the page's top frame; nothing waits for it.
     virtual void run_script(std::string const& script) = 0;

@@ -66,9 +66,10 @@ export function freshHome() {
 }
 
 // The app (or another program given as { binary, args }) under WebDriver; `browser` is a session on its window.
-export async function startApp(display, program = { binary: app, args: ['--automation'] }) {
+// `extraEnv` is added to the app's environment; `env` in the answer is what a second launch of the app needs.
+export async function startApp(display, program = { binary: app, args: ['--automation'] }, extraEnv = {}) {
   const home = freshHome()
-  const env = { ...process.env, ...home.env, DISPLAY: display, ASAN_OPTIONS: 'detect_leaks=0', NO_AT_BRIDGE: '1' }
+  const env = { ...process.env, ...home.env, DISPLAY: display, ASAN_OPTIONS: 'detect_leaks=0', NO_AT_BRIDGE: '1', ...extraEnv }
   const port = await freePort()
   const driver = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: ['ignore', 'ignore', 'inherit'] })
   await waitForPort(port)
@@ -84,6 +85,7 @@ export async function startApp(display, program = { binary: app, args: ['--autom
   return {
     browser,
     home: home.home,
+    env,
     async stop() {
       await browser.deleteSession().catch(() => {})
       driver.kill()

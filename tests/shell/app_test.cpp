@@ -34,6 +34,7 @@ public:
     PixelPosition outer_position() const override { return {}; }
     double scale_factor() const override { return 1; }
     std::optional<std::string> theme() const override { return std::nullopt; }
+    void set_menu(Menu const&) override { actions.push_back("menu"); }
     void run_script(std::string const& script) override { scripts.push_back(script); }
 
     std::vector<std::string> actions;

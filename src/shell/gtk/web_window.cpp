@@ -2,6 +2,7 @@
 
 #include "shell/app.hpp"
 #include "shell/gtk/gobject_ptr.hpp"
+#include "shell/gtk/menu_bar.hpp"
 #include "shell/page_address.hpp"
 #include "shell/page_message.hpp"
 #include "shell/platform/opener.hpp"
@@ -93,7 +94,9 @@ WebWindow::WebWindow(App& app, WindowConfig const& config, WebKitWebContext* con
     gtk_window_set_decorated(window, config.decorated);
     paint_background(m_window, config.background);
     set_icon(window, app.config().default_icon);
-    gtk_container_add(GTK_CONTAINER(m_window), GTK_WIDGET(m_view));
+    m_content = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    gtk_box_pack_end(GTK_BOX(m_content), GTK_WIDGET(m_view), TRUE, TRUE, 0);
+    gtk_container_add(GTK_CONTAINER(m_window), m_content);
     m_destroy_handler = g_signal_connect(m_window, "destroy", G_CALLBACK(on_destroy), this);
     // A page (or a WebDriver session) closing its view closes the window with it.
     g_signal_connect_swapped(m_view, "close", G_CALLBACK(gtk_widget_destroy), m_window);
@@ -108,6 +111,8 @@ WebWindow::WebWindow(App& app, WindowConfig const& config, WebKitWebContext* con
 
 WebWindow::~WebWindow()
 {
+    if (m_menu_keys)
+        g_object_unref(m_menu_keys);
     if (!m_window)
         return;
     g_signal_handler_disconnect(m_window, m_destroy_handler);
@@ -169,6 +174,8 @@ void WebWindow::on_destroy(GtkWidget*, gpointer self)
     auto& window = *static_cast<WebWindow*>(self);
     window.m_window = nullptr;
     window.m_view = nullptr;
+    window.m_content = nullptr;
+    window.m_menu_bar = nullptr;
     // Forgotten from an idle callback: this object is still inside its own signal handler here.
     struct Closed {
         App* app;
@@ -240,13 +247,13 @@ std::string WebWindow::title() const
 
 double WebWindow::scale_factor() const { return m_window ? gtk_widget_get_scale_factor(m_window) : 1.0; }
 
+// The whole client area, the menu bar included: on Linux the menu bar is part of the window.
 PixelSize WebWindow::inner_size() const
 {
-    if (!m_view)
+    if (!m_content)
         return {};
-    int scale = gtk_widget_get_scale_factor(GTK_WIDGET(m_view));
-    return { gtk_widget_get_allocated_width(GTK_WIDGET(m_view)) * scale,
-        gtk_widget_get_allocated_height(GTK_WIDGET(m_view)) * scale };
+    int scale = gtk_widget_get_scale_factor(m_content);
+    return { gtk_widget_get_allocated_width(m_content) * scale, gtk_widget_get_allocated_height(m_content) * scale };
 }
 
 PixelSize WebWindow::outer_size() const
@@ -288,6 +295,23 @@ std::optional<std::string> WebWindow::theme() const
     gboolean prefer_dark = FALSE;
     g_object_get(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", &prefer_dark, nullptr);
     return std::string(prefer_dark ? "dark" : "light");
+}
+
+void WebWindow::set_menu(Menu const& menu)
+{
+    if (!m_window)
+        return;
+    if (m_menu_bar)
+        gtk_widget_destroy(m_menu_bar);
+    if (m_menu_keys) {
+        gtk_window_remove_accel_group(GTK_WINDOW(m_window), m_menu_keys);
+        g_object_unref(m_menu_keys);
+    }
+    m_menu_keys = gtk_accel_group_new();
+    gtk_window_add_accel_group(GTK_WINDOW(m_window), m_menu_keys);
+    m_menu_bar = build_menu_bar(m_app, menu, GTK_WINDOW(m_window), m_view, m_menu_keys);
+    gtk_box_pack_start(GTK_BOX(m_content), m_menu_bar, FALSE, FALSE, 0);
+    gtk_widget_show_all(m_menu_bar);
 }
 
 void WebWindow::run_script(std::string const& script)

@@ -41,6 +41,7 @@ public:
     PixelPosition outer_position() const override;
     double scale_factor() const override;
     std::optional<std::string> theme() const override;
+    void set_menu(Menu const& menu) override;
     void run_script(std::string const& script) override;
 
 private:
@@ -55,6 +56,10 @@ private:
     std::string m_label;
     GtkWidget* m_window = nullptr;
     WebKitWebView* m_view = nullptr;
+    // The window's content: the menu bar, once there is one, above the web view.
+    GtkWidget* m_content = nullptr;
+    GtkWidget* m_menu_bar = nullptr;
+    GtkAccelGroup* m_menu_keys = nullptr;
     gulong m_destroy_handler = 0;
     // The last press on the page, which a drag started from the page continues.
     struct Press {

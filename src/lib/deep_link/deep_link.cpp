@@ -1,0 +1,62 @@
+#include "lib/deep_link/deep_link.hpp"
+
+#include "base/url/url.hpp"
+#include "lib/deep_link/deep_link_state.hpp"
+#include "lib/deep_link/import_link.hpp"
+#include "shell/app.hpp"
+
+namespace quillforge {
+
+void handle_deep_link_url(App& app, std::string_view link)
+{
+    auto address = import_template_address(link);
+    if (!address)
+        return;
+    // Sent only after DeepLinkState has let go of its locks.
+    if (auto to_send = app.state<DeepLinkState>().park_unless_ready(std::move(*address)))
+        (void)emit_import_template(app, std::move(*to_send));
+}
+
+Result<void> emit_import_template(App& app, std::string url)
+{
+    app.emit("deep-link:import-template", Json(std::move(url)));
+    return {};
+}
+
+void on_deep_link_urls(App& app, Json const& payload)
+{
+    if (!payload.is_array())
+        return;
+    std::vector<std::string> links;
+    for (auto const& element : payload) {
+        if (!element.is_string())
+            return;
+        auto url = parse_url(element.get_ref<std::string const&>());
+        if (!url)
+            return;
+        links.push_back(url->href());
+    }
+    for (auto const& link : links)
+        handle_deep_link_url(app, link);
+}
+
+void on_second_instance(App& app, std::vector<std::string> const& args, std::string const&)
+{
+    // Queued on the main thread ahead of any event the links below send, so the window is up before they arrive.
+    app.run_on_main_thread([&app] {
+        auto* main = app.window("main");
+        if (!main)
+            return;
+        if (main->is_minimized())
+            main->unminimize();
+        main->show();
+        main->set_focus();
+    });
+    constexpr std::string_view prefix = "quillforge://";
+    for (auto const& arg : args) {
+        if (arg.starts_with(prefix))
+            handle_deep_link_url(app, arg);
+    }
+}
+
+}

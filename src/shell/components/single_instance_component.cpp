@@ -1,0 +1,51 @@
+#include "shell/components/single_instance_component.hpp"
+
+#include "shell/app.hpp"
+#include "shell/single_instance/socket_path.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace quillforge {
+
+namespace {
+
+[[noreturn]] void fail_to_run(Error const& error)
+{
+    std::fprintf(stderr, "error while running the application: %s\n", error.message.c_str());
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+}
+
+SingleInstanceComponent::SingleInstanceComponent(std::vector<std::string> args, OnSecondInstance on_second_instance)
+    : m_args(std::move(args))
+    , m_on_second_instance(std::move(on_second_instance))
+{
+}
+
+void SingleInstanceComponent::initialize(App& app, Json const&)
+{
+    auto socket_path = single_instance_socket_path(app.config().identifier);
+    if (!socket_path)
+        fail_to_run(socket_path.error());
+    std::error_code ec;
+    auto cwd = std::filesystem::current_path(ec);
+    auto claimed = SingleInstance::claim(*socket_path, SecondLaunch { m_args, cwd.string() });
+    if (!claimed)
+        fail_to_run(claimed.error());
+    if (!*claimed) {
+        // Handed over: nothing of this process is needed any more, and nothing of it should show.
+        std::fflush(stdout);
+        std::_Exit(0);
+    }
+    m_guard = std::move(*claimed);
+    m_guard->serve([&app](std::function<void()> task) { app.runtime().spawn(std::move(task)); },
+        [&app, on_second_instance = m_on_second_instance](SecondLaunch launch) {
+            on_second_instance(app, launch.args, launch.cwd);
+        });
+}
+
+}

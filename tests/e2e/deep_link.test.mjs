@@ -1,0 +1,138 @@
+// Links on both roads into the running page, second launches, and the menu bar's own item.
+import assert from 'node:assert/strict'
+import { spawnSync } from 'node:child_process'
+import { chmodSync, closeSync, constants, openSync, writeSync } from 'node:fs'
+import { join } from 'node:path'
+import { after, before, describe, it } from 'node:test'
+import { app, invokeFromPage, startApp, startXvfb } from './harness.mjs'
+
+const link = (address) => `quillforge://import?url=${encodeURIComponent(address)}`
+const firstAddress = 'https://127.0.0.1:9/first.md'
+
+let xvfb
+let session
+let fifo
+
+// Records in the page every event of the two kinds the native side sends, and logs each to the console.
+async function recordEvents(browser) {
+  await browser.executeAsync((done) => {
+    window.__received = []
+    const events = ['deep-link:import-template', 'menu:check-updates']
+    const subscriptions = events.map((event) => {
+      const handler = window.__shell.addListener(event, (e) => {
+        window.__received.push([e.event, e.payload])
+        console.log(`${e.event} ${JSON.stringify(e.payload)}`)
+      })
+      return window.__shell.invoke('plugin:event|listen', { event, handler })
+    })
+    Promise.all(subscriptions).then(() => done())
+  })
+}
+
+// Has the menu probe in the app choose the item with this title; fails at once when the probe is not there.
+function chooseMenuItem(title) {
+  const fd = openSync(fifo, constants.O_WRONLY | constants.O_NONBLOCK)
+  writeSync(fd, `${title}\n`)
+  closeSync(fd)
+}
+
+const received = (browser) => browser.execute(() => window.__received)
+
+async function waitForReceived(browser, count) {
+  await browser.waitUntil(async () => (await received(browser)).length >= count, { timeout: 10000 })
+  return received(browser)
+}
+
+// A later start of the program, as the desktop entry or a terminal would do it.
+function launchAgain(...args) {
+  const { GTK_MODULES, QF_MENU_PROBE_FIFO, ...env } = session.env
+  const started = Date.now()
+  const result = spawnSync(app, args, { env, timeout: 20000, encoding: 'utf8' })
+  return { status: result.status, seconds: (Date.now() - started) / 1000, stderr: result.stderr }
+}
+
+before(async () => {
+  xvfb = await startXvfb()
+  fifo = join(process.env.TMPDIR ?? '/tmp', `qf-menu-probe-${process.pid}`)
+  spawnSync('mkfifo', [fifo])
+  session = await startApp(
+    xvfb.display,
+    { binary: app, args: ['--automation', link(firstAddress)] },
+    { GTK_MODULES: process.env.QF_MENU_PROBE, QF_MENU_PROBE_FIFO: fifo },
+  )
+  await session.browser.waitUntil(() =>
+    session.browser.execute(() => document.querySelector('[data-import-url]')?.textContent),
+  )
+  await recordEvents(session.browser)
+})
+
+after(async () => {
+  await session?.stop()
+  xvfb?.stop()
+  spawnSync('rm', ['-f', fifo])
+})
+
+describe('deep links', () => {
+  it('hands a link of the first launch to the page as the answer of frontend_ready', async () => {
+    const { browser } = session
+    const shown = await browser.execute(() => document.querySelector('[data-import-url]').textContent)
+    assert.equal(shown, firstAddress)
+    // The page's own frontend_ready took it: nothing is parked any more.
+    assert.deepEqual(await invokeFromPage(browser, 'frontend_ready'), { ok: null })
+  })
+
+  it('sends the link of a second launch to the running page, and the second process ends at once', async () => {
+    const { browser } = session
+    const address = 'https://127.0.0.1:9/Second Launch.md?a=1&b=2'
+    // A capital scheme fails the byte test of second-launch arguments; the other argument is not a link at all.
+    const ignored = launchAgain(`QUILLFORGE://import?url=${encodeURIComponent('https://127.0.0.1:9/caps.md')}`, 'notes.md')
+    assert.equal(ignored.status, 0, ignored.stderr)
+    const second = launchAgain(link(address))
+    assert.equal(second.status, 0, second.stderr)
+    assert.ok(second.seconds < 5, `the second launch took ${second.seconds} s`)
+    assert.deepEqual(await waitForReceived(browser, 1), [['deep-link:import-template', address]])
+    await browser.waitUntil(async () =>
+      (await browser.execute(() => document.querySelector('[data-import-url]')?.textContent)) === address,
+    )
+  })
+
+  it('refuses a peer of another user on the socket', async () => {
+    const { browser, env } = session
+    const before = (await received(browser)).length
+    // Open the folders and the socket to everyone, so that only the peer check stands in the way.
+    const socket = join(env.XDG_RUNTIME_DIR, 'app_quillforge_si.sock')
+    chmodSync(session.home, 0o755)
+    chmodSync(env.XDG_RUNTIME_DIR, 0o755)
+    chmodSync(socket, 0o666)
+    const message = `/\0quillforge\0${link('https://127.0.0.1:9/from-nobody.md')}\0`
+    const peer = spawnSync(
+      process.execPath,
+      // Exits 0 once connected: the running instance may close the connection before the message is written.
+      ['-e', `let connected = false
+              const s = require('net').connect(${JSON.stringify(socket)}, () => { connected = true; s.end(${JSON.stringify(message)}) })
+              s.on('close', () => process.exit(connected ? 0 : 3)); s.on('error', (e) => console.error(e.code))`],
+      { uid: 65534, gid: 65534, timeout: 10000, encoding: 'utf8' },
+    )
+    assert.equal(peer.status, 0, `the peer did not get through to the socket: ${peer.stderr}`)
+    // Connections are served in order: once our own launch has arrived, the other user's would have too.
+    const own = launchAgain(link('https://127.0.0.1:9/own.md'))
+    assert.equal(own.status, 0)
+    const events = await waitForReceived(browser, before + 1)
+    assert.deepEqual(events.slice(before), [['deep-link:import-template', 'https://127.0.0.1:9/own.md']])
+  })
+})
+
+describe('the menu bar', () => {
+  it('sends menu:check-updates with null for each choice of "Check for Updates…"', async () => {
+    const { browser } = session
+    const before = (await received(browser)).length
+    chooseMenuItem('Check for Updates\u2026')
+    await waitForReceived(browser, before + 1)
+    chooseMenuItem('Check for Updates\u2026')
+    const events = await waitForReceived(browser, before + 2)
+    assert.deepEqual(events.slice(before), [
+      ['menu:check-updates', null],
+      ['menu:check-updates', null],
+    ])
+  })
+})
