@@ -3,9 +3,28 @@ import { defineConfig } from 'vitest/config'
 import vue from '@vitejs/plugin-vue'
 import tailwindcss from '@tailwindcss/vite'
 
+// The shell embeds exactly these files and the document names them, so the names stay fixed from build to build.
+export const SCRIPT_FILE = 'assets/index-CZMgiApN.js'
+export const STYLE_FILE = 'assets/index-BYCo_Qjt.css'
+
 export default defineConfig({
   plugins: [vue(), tailwindcss()],
   resolve: { alias: { '@': fileURLToPath(new URL('./src', import.meta.url)) } },
-  build: { outDir: 'dist', emptyOutDir: true },
+  // Relative addresses: the document loads them from wherever the shell serves it.
+  base: './',
+  build: {
+    outDir: 'dist',
+    emptyOutDir: true,
+    // One bundle, nothing to preload.
+    modulePreload: false,
+    rolldownOptions: {
+      output: {
+        codeSplitting: false,
+        entryFileNames: SCRIPT_FILE,
+        assetFileNames: (asset) =>
+          asset.names.some((name) => name.endsWith('.css')) ? STYLE_FILE : 'assets/[name]-[hash][extname]',
+      },
+    },
+  },
   test: { environment: 'happy-dom', include: ['src/**/*.test.ts'] },
 })

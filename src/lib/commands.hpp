@@ -7,5 +7,6 @@ namespace quillforge {
 
 void command_platform(CommandCall& call);
 void command_frontend_ready(CommandCall& call);
+void command_check_access(CommandCall& call);
 
 }

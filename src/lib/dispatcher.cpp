@@ -13,6 +13,7 @@ std::span<CommandEntry const> command_table()
     static constexpr std::array table {
         CommandEntry { "platform", CommandMode::Sync, command_platform },
         CommandEntry { "frontend_ready", CommandMode::Sync, command_frontend_ready },
+        CommandEntry { "check_access", CommandMode::Sync, command_check_access },
     };
     return table;
 }

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "library/records.hpp"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace quillforge {
+
+// (front matter, body) of a text that opens with a block between "---" lines, or none. The body is not trimmed.
+std::optional<std::pair<std::string, std::string>> split_frontmatter(std::string_view text);
+
+// Never fails: an unreadable front matter leaves the name "Untitled" and no inputs.
+ParsedTemplate parse_template_text(std::string_view text);
+
+// None when the text has no front matter (it is no variation); an unreadable one leaves every field at its default.
+std::optional<Instance> parse_instance_file(std::string_view text, std::string id);
+
+// A variation's id: the file name less its final ".md".
+std::string trim_md_extension(std::string_view file_name);
+
+}

@@ -1,0 +1,201 @@
+#include "library/yaml_document.hpp"
+
+#include <algorithm>
+#include <limits>
+#include <unordered_map>
+#include <yaml.h>
+
+namespace quillforge {
+
+namespace {
+
+class Parser {
+public:
+    explicit Parser(std::string_view text)
+    {
+        yaml_parser_initialize(&m_parser);
+        yaml_parser_set_input_string(&m_parser, reinterpret_cast<unsigned char const*>(text.data()), text.size());
+    }
+    ~Parser() { yaml_parser_delete(&m_parser); }
+    Parser(Parser const&) = delete;
+    Parser& operator=(Parser const&) = delete;
+
+    yaml_parser_t* get() { return &m_parser; }
+
+private:
+    yaml_parser_t m_parser;
+};
+
+class Event {
+public:
+    Event() = default;
+    ~Event() { reset(); }
+    Event(Event const&) = delete;
+    Event& operator=(Event const&) = delete;
+
+    bool next(Parser& parser)
+    {
+        reset();
+        m_live = yaml_parser_parse(parser.get(), &m_event) == 1;
+        return m_live;
+    }
+    yaml_event_t const& operator*() const { return m_event; }
+    yaml_event_t const* operator->() const { return &m_event; }
+
+private:
+    void reset()
+    {
+        if (m_live)
+            yaml_event_delete(&m_event);
+        m_live = false;
+    }
+
+    yaml_event_t m_event {};
+    bool m_live = false;
+};
+
+std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b)
+{
+    return a > std::numeric_limits<std::uint64_t>::max() - b ? std::numeric_limits<std::uint64_t>::max() : a + b;
+}
+
+bool is_string_tag(yaml_char_t const* tag)
+{
+    if (!tag)
+        return false;
+    std::string_view text(reinterpret_cast<char const*>(tag));
+    return text == "!" || text == "tag:yaml.org,2002:str";
+}
+
+std::string_view anchor_of(yaml_char_t const* anchor)
+{
+    return anchor ? std::string_view(reinterpret_cast<char const*>(anchor)) : std::string_view {};
+}
+
+class Composer {
+public:
+    explicit Composer(YamlLimits const& limits)
+        : m_limits(limits)
+    {
+    }
+
+    std::optional<YamlDocument> run(std::string_view text)
+    {
+        Parser parser(text);
+        Event event;
+        std::size_t documents = 0;
+        while (event.next(parser)) {
+            switch (event->type) {
+            case YAML_DOCUMENT_START_EVENT:
+                if (++documents > 1)
+                    return std::nullopt;
+                break;
+            case YAML_SCALAR_EVENT: {
+                auto const& scalar = event->data.scalar;
+                std::size_t index = add_node(YamlNode::Kind::Scalar);
+                m_document.nodes[index].plain
+                    = scalar.style == YAML_PLAIN_SCALAR_STYLE && !is_string_tag(scalar.tag);
+                m_document.nodes[index].text.assign(reinterpret_cast<char const*>(scalar.value), scalar.length);
+                if (!attach(index))
+                    return std::nullopt;
+                remember(anchor_of(scalar.anchor), index);
+                break;
+            }
+            case YAML_SEQUENCE_START_EVENT:
+            case YAML_MAPPING_START_EVENT: {
+                bool mapping = event->type == YAML_MAPPING_START_EVENT;
+                std::size_t index = add_node(mapping ? YamlNode::Kind::Mapping : YamlNode::Kind::Sequence);
+                if (m_open.size() >= m_limits.max_depth)
+                    return std::nullopt;
+                m_open.push_back({ index,
+                    std::string(anchor_of(mapping ? event->data.mapping_start.anchor : event->data.sequence_start.anchor)) });
+                break;
+            }
+            case YAML_SEQUENCE_END_EVENT:
+            case YAML_MAPPING_END_EVENT: {
+                auto closed = std::move(m_open.back());
+                m_open.pop_back();
+                if (!attach(closed.index))
+                    return std::nullopt;
+                // Registered only once complete, so an alias inside its own anchor's node is unknown: no cycles.
+                remember(closed.anchor, closed.index);
+                break;
+            }
+            case YAML_ALIAS_EVENT: {
+                auto found = m_anchors.find(std::string(anchor_of(event->data.alias.anchor)));
+                if (found == m_anchors.end() || !attach(found->second))
+                    return std::nullopt;
+                break;
+            }
+            case YAML_STREAM_END_EVENT:
+                return within_expansion_limit() ? std::optional(std::move(m_document)) : std::nullopt;
+            default:
+                break;
+            }
+        }
+        return std::nullopt;
+    }
+
+private:
+    struct Open {
+        std::size_t index;
+        std::string anchor;
+    };
+    // What a reader that follows every alias would meet below a node.
+    struct Extent {
+        std::uint64_t nodes = 1;
+        std::size_t height = 1;
+    };
+
+    std::size_t add_node(YamlNode::Kind kind)
+    {
+        m_document.nodes.push_back({ .kind = kind });
+        m_extents.push_back({});
+        return m_document.nodes.size() - 1;
+    }
+
+    bool attach(std::size_t index)
+    {
+        if (m_open.empty()) {
+            m_document.root = index;
+            return true;
+        }
+        std::size_t parent = m_open.back().index;
+        m_document.nodes[parent].children.push_back(index);
+        auto& extent = m_extents[parent];
+        extent.nodes = saturating_add(extent.nodes, m_extents[index].nodes);
+        extent.height = std::max(extent.height, m_extents[index].height + 1);
+        return m_open.size() + extent.height - 1 <= m_limits.max_depth && extent.nodes <= expansion_limit();
+    }
+
+    void remember(std::string_view anchor, std::size_t index)
+    {
+        if (!anchor.empty())
+            m_anchors.insert_or_assign(std::string(anchor), index);
+    }
+
+    std::uint64_t expansion_limit() const
+    {
+        return std::max(m_limits.min_expanded_nodes, m_limits.expanded_nodes_per_node * m_document.nodes.size());
+    }
+
+    bool within_expansion_limit() const
+    {
+        return !m_document.root || m_extents[*m_document.root].nodes <= expansion_limit();
+    }
+
+    YamlLimits const& m_limits;
+    YamlDocument m_document;
+    std::vector<Extent> m_extents;
+    std::vector<Open> m_open;
+    std::unordered_map<std::string, std::size_t> m_anchors;
+};
+
+}
+
+std::optional<YamlDocument> compose_yaml(std::string_view text, YamlLimits const& limits)
+{
+    return Composer(limits).run(text);
+}
+
+}

@@ -1,0 +1,147 @@
+// Whatever the writer is given, the reader gives it back: random texts built from the pieces that break naive
+// YAML writers.
+
+#include "base/unicode.hpp"
+#include "library/frontmatter.hpp"
+#include "library/frontmatter_writer.hpp"
+
+#include <gtest/gtest.h>
+#include <random>
+
+using namespace quillforge;
+
+namespace {
+
+class Generator {
+public:
+    explicit Generator(std::uint32_t seed)
+        : m_random(seed)
+    {
+    }
+
+    std::size_t below(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(m_random); }
+    bool chance(int percent) { return below(100) < static_cast<std::size_t>(percent); }
+
+    std::string text()
+    {
+        static char const* const pieces[] = { "a", "Z", "word", " ", "  ", "\t", "\n", "\r\n", "\"", "'", "\\", ":",
+            ": ", " #", "#", "-", "- ", "---", "\n---\n", "?", "[", "]", "{", "}", ",", "&x", "*x", "!", "|", ">",
+            "%", "@", "`", "~", "null", "true", "12", "-3.5e2", "0x1F", "0o17", ".inf", "2025-01-01", "\x01",
+            "\x1B", "\x7F", "\xC2\x80", "\xC2\x85", "\xC2\x9F", "\xC2\xA0", "\xC3\xA9", "\xE2\x80\xA8",
+            "\xE2\x80\xA9", "\xEF\xBB\xBF", "\xEF\xBF\xBE", "\xEF\xBF\xBF", "\xE3\x80\x80", "\xF0\x9F\x98\x80" };
+        std::string out;
+        for (std::size_t n = below(7); n > 0; --n)
+            out += pieces[below(std::size(pieces))];
+        return out;
+    }
+
+    Json value(int depth = 0)
+    {
+        switch (below(depth < 3 ? 8 : 6)) {
+        case 0: return nullptr;
+        case 1: return chance(50);
+        case 2: return static_cast<std::int64_t>(m_random()) - (std::int64_t(1) << 31) * (chance(50) ? 1 : 1 << 20);
+        case 3: return std::uniform_real_distribution<double>(-1e6, 1e6)(m_random) * (chance(20) ? 1e300 : 1);
+        case 4: return std::uint64_t(m_random()) << 32 | m_random();
+        case 5: return text();
+        case 6: {
+            Json array = Json::array();
+            for (std::size_t n = below(4); n > 0; --n)
+                array.push_back(value(depth + 1));
+            return array;
+        }
+        default: {
+            Json object = Json::object();
+            for (std::size_t n = below(4); n > 0; --n)
+                object[text()] = value(depth + 1);
+            return object;
+        }
+        }
+    }
+
+    InputsMap inputs()
+    {
+        InputsMap inputs;
+        for (std::size_t n = below(4); n > 0; --n) {
+            InputDefinition definition { .type = text() };
+            if (chance(50)) {
+                Json v = value();
+                if (!v.is_null())
+                    definition.default_value = v;
+            }
+            if (chance(50))
+                definition.description = text();
+            if (chance(40)) {
+                std::vector<std::string> options;
+                for (std::size_t k = below(4); k > 0; --k)
+                    options.push_back(text());
+                definition.options = std::move(options);
+            }
+            inputs.set(text(), std::move(definition));
+        }
+        return inputs;
+    }
+
+    Json values()
+    {
+        Json values = Json::object();
+        for (std::size_t n = below(4); n > 0; --n)
+            values[text()] = value();
+        return values;
+    }
+
+private:
+    std::mt19937 m_random;
+};
+
+// An empty options list is not written, so it reads back absent.
+InputsMap as_read_back(InputsMap inputs)
+{
+    InputsMap out;
+    for (auto [name, definition] : inputs) {
+        if (definition.options && definition.options->empty())
+            definition.options.reset();
+        out.set(name, definition);
+    }
+    return out;
+}
+
+}
+
+TEST(FrontmatterRoundTrip, TemplatesReadBackAsWritten)
+{
+    Generator generate(7);
+    for (int n = 0; n < 3000; ++n) {
+        std::string name = generate.text(), content = generate.text();
+        InputsMap inputs = generate.inputs();
+        std::string text = compose_template_markdown(name, content, inputs);
+        ParsedTemplate parsed = parse_template_text(text);
+        ASSERT_EQ(parsed.name, name) << text;
+        ASSERT_EQ(parsed.content, trim_white_space(content)) << text;
+        if (inputs.empty())
+            ASSERT_FALSE(parsed.inputs) << text;
+        else
+            ASSERT_EQ(parsed.inputs, as_read_back(inputs)) << text;
+    }
+}
+
+TEST(FrontmatterRoundTrip, VariationsReadBackAsWritten)
+{
+    Generator generate(11);
+    for (int n = 0; n < 3000; ++n) {
+        std::string name = generate.text(), description = generate.text(), content = generate.text();
+        std::string created = generate.text(), updated = generate.text();
+        InputsMap inputs = generate.inputs();
+        Json values = generate.values();
+        std::string text = compose_instance_markdown(name, description, content, inputs, values, created, updated);
+        auto instance = parse_instance_file(text, "id");
+        ASSERT_TRUE(instance) << text;
+        ASSERT_EQ(instance->name, name) << text;
+        ASSERT_EQ(instance->description, description.empty() ? std::nullopt : std::optional(description)) << text;
+        ASSERT_EQ(instance->created_at, created) << text;
+        ASSERT_EQ(instance->updated_at, updated) << text;
+        ASSERT_EQ(instance->content, trim_white_space(content)) << text;
+        ASSERT_EQ(instance->inputs, as_read_back(inputs)) << text;
+        ASSERT_EQ(instance->values, values) << text;
+    }
+}

@@ -1,0 +1,177 @@
+#include "library/frontmatter_yaml.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace quillforge;
+
+namespace {
+
+std::string describe(std::optional<TemplateFrontmatter> const& fm)
+{
+    if (!fm)
+        return "unreadable";
+    std::string out = "name:" + (fm->name ? json_string(*fm->name) : "-") + " inputs:";
+    if (fm->inputs)
+        write_input_definitions_json(out, *fm->inputs);
+    else
+        out += "-";
+    return out;
+}
+
+std::string describe(std::optional<InstanceFrontmatter> const& fm)
+{
+    if (!fm)
+        return "unreadable";
+    auto text = [](std::optional<std::string> const& t) { return t ? json_string(*t) : std::string("-"); };
+    std::string out = "name:" + text(fm->name) + " description:" + text(fm->description) + " createdAt:"
+        + text(fm->created_at) + " updatedAt:" + text(fm->updated_at) + " inputs:";
+    if (fm->inputs)
+        write_input_definitions_json(out, *fm->inputs);
+    else
+        out += "-";
+    out += " sample:" + (fm->sample ? to_json_text(*fm->sample) : "-");
+    return out;
+}
+
+struct Case {
+    char const* what;
+    char const* yaml;
+    char const* expected;
+};
+
+}
+
+TEST(TemplateFrontmatterYaml, Rules)
+{
+    std::vector<Case> const cases {
+        // The document
+        { "empty text is an empty mapping", "", "name:- inputs:-" },
+        { "blank lines and comments only", "\n  # just a note\n\n", "name:- inputs:-" },
+        { "an explicit empty document", "---\n", "name:- inputs:-" },
+        { "a single word", "hello", "unreadable" },
+        { "a list", "- a\n- b", "unreadable" },
+        { "a tilde", "~", "unreadable" },
+        { "the word null", "null", "unreadable" },
+        { "a quoted empty text", "\"\"", "unreadable" },
+        { "two documents", "name: A\n---\nname: B", "unreadable" },
+        { "a document end marker", "name: A\n...\n", "name:\"A\" inputs:-" },
+        { "a syntax error", "name: [A", "unreadable" },
+        { "a syntax error after the document", "name: A\n...\n]", "unreadable" },
+        { "CR LF line ends", "name: A\r\ninputs:\r\n  x:\r\n    type: string\r", "name:\"A\" inputs:{\"x\":{\"type\":\"string\"}}" },
+        // Text fields take the scalar as written
+        { "double-quoted with escapes", R"(name: "a\"b\\c\nd\te\u00e9\x41")", "name:\"a\\\"b\\\\c\\nd\\teéA\" inputs:-" },
+        { "single-quoted", "name: 'it''s'", "name:\"it's\" inputs:-" },
+        { "a number stays its text", "name: 42", "name:\"42\" inputs:-" },
+        { "true stays its text", "name: true", "name:\"true\" inputs:-" },
+        { "hex stays its text", "name: 0x1F", "name:\"0x1F\" inputs:-" },
+        { "a date stays its text", "name: 2025-01-01", "name:\"2025-01-01\" inputs:-" },
+        { "a float stays its text", "name: 1.50", "name:\"1.50\" inputs:-" },
+        { "a plain scalar over two lines folds", "name: a\n  b", "name:\"a b\" inputs:-" },
+        { "a literal block", "name: |\n  a\n  b\n", "name:\"a\\nb\\n\" inputs:-" },
+        { "empty name stays empty", "name: ''", "name:\"\" inputs:-" },
+        { "a tilde name is absent", "name: ~", "name:- inputs:-" },
+        { "an empty name value is absent", "name:", "name:- inputs:-" },
+        { "Null in another spelling is absent", "name: NULL", "name:- inputs:-" },
+        { "a quoted null is a text", "name: 'null'", "name:\"null\" inputs:-" },
+        { "!!str keeps a tilde as text", "name: !!str ~", "name:\"~\" inputs:-" },
+        { "a one-item list as name", "name: [A]", "unreadable" },
+        { "a mapping as name", "name: {a: 1}", "unreadable" },
+        { "a double-quoted name holding a bare quote", "name: \"a\"b\"", "unreadable" },
+        // Keys
+        { "unknown keys are skipped with any value", "tags: [a, {b: c}]\nname: A\nextra: {x: [1]}", "name:\"A\" inputs:-" },
+        { "a record key given twice", "name: A\nname: B", "unreadable" },
+        { "a quoted key is the same key", "name: A\n\"name\": B", "unreadable" },
+        { "keys are case-sensitive", "Name: A", "name:- inputs:-" },
+        { "a key that is a list", "[a]: 1", "unreadable" },
+        // Inputs
+        { "inputs left empty are absent", "inputs:", "name:- inputs:-" },
+        { "an empty inputs mapping is present", "inputs: {}", "name:- inputs:{}" },
+        { "inputs as a list", "inputs: [a]", "unreadable" },
+        { "inputs present without a name", "inputs:\n  x:\n    type: string", "name:- inputs:{\"x\":{\"type\":\"string\"}}" },
+        { "an input without a type loses everything", "name: A\ninputs:\n  x:\n    default: 1", "unreadable" },
+        { "an input with an empty value", "name: A\ninputs:\n  x:", "unreadable" },
+        { "an input that is a tilde", "inputs:\n  x: ~", "unreadable" },
+        { "one bad input among good ones", "inputs:\n  a: {type: s}\n  b: {type: [s]}\n  c: {type: s}", "unreadable" },
+        { "a tilde type is a text", "inputs:\n  x:\n    type: ~", "name:- inputs:{\"x\":{\"type\":\"~\"}}" },
+        { "an empty type is a text", "inputs:\n  x:\n    type:", "name:- inputs:{\"x\":{\"type\":\"\"}}" },
+        { "a numeric type is a text", "inputs:\n  x: {type: 12}", "name:- inputs:{\"x\":{\"type\":\"12\"}}" },
+        { "type given twice", "inputs:\n  x: {type: a, type: b}", "unreadable" },
+        { "an input name given twice keeps its place and the later definition",
+            "inputs:\n  a: {type: one}\n  b: {type: s}\n  a: {type: two}",
+            "name:- inputs:{\"a\":{\"type\":\"two\"},\"b\":{\"type\":\"s\"}}" },
+        { "input names are texts as written", "inputs:\n  12: {type: s}\n  true: {type: s}\n  ~: {type: s}",
+            "name:- inputs:{\"12\":{\"type\":\"s\"},\"true\":{\"type\":\"s\"},\"~\":{\"type\":\"s\"}}" },
+        { "unknown input keys are skipped", "inputs:\n  x: {type: s, placeholder: [1, 2]}", "name:- inputs:{\"x\":{\"type\":\"s\"}}" },
+        // Defaults
+        { "null, tilde and empty defaults are absent", "inputs:\n  a: {type: s, default: null}\n  b: {type: s, default: ~}\n  c: {type: s, default: }",
+            "name:- inputs:{\"a\":{\"type\":\"s\"},\"b\":{\"type\":\"s\"},\"c\":{\"type\":\"s\"}}" },
+        { "a quoted 5 is a string", "inputs:\n  a: {type: s, default: '5'}", "name:- inputs:{\"a\":{\"type\":\"s\",\"default\":\"5\"}}" },
+        { "an unquoted 5 is a number", "inputs:\n  a: {type: s, default: 5}", "name:- inputs:{\"a\":{\"type\":\"s\",\"default\":5}}" },
+        { "a flow list gives an array of strings", "inputs:\n  a: {type: s, default: [x, y]}",
+            "name:- inputs:{\"a\":{\"type\":\"s\",\"default\":[\"x\",\"y\"]}}" },
+        { "a flow mapping gives an object", "inputs:\n  a:\n    type: s\n    default: {k: 1, 2: [true]}",
+            "name:- inputs:{\"a\":{\"type\":\"s\",\"default\":{\"k\":1,\"2\":[true]}}}" },
+        { "compact JSON reads back", "inputs:\n  a:\n    type: s\n    default: {\"k\":[1,\"x\",null],\"m\":{}}",
+            "name:- inputs:{\"a\":{\"type\":\"s\",\"default\":{\"k\":[1,\"x\",null],\"m\":{}}}}" },
+        { "a block sequence default", "inputs:\n  a:\n    type: s\n    default:\n      - 1\n      - b",
+            "name:- inputs:{\"a\":{\"type\":\"s\",\"default\":[1,\"b\"]}}" },
+        { "a mapping key that is a list inside a default", "inputs:\n  a:\n    type: s\n    default: {[1]: 2}", "unreadable" },
+        // Descriptions and options
+        { "an empty quoted description stays", "inputs:\n  a: {type: s, description: ''}",
+            "name:- inputs:{\"a\":{\"type\":\"s\",\"description\":\"\"}}" },
+        { "a description as a list", "inputs:\n  a: {type: s, description: [d]}", "unreadable" },
+        { "options as texts as written", "inputs:\n  a: {type: enum, options: [a, 1, true]}",
+            "name:- inputs:{\"a\":{\"type\":\"enum\",\"options\":[\"a\",\"1\",\"true\"]}}" },
+        { "options as a single word", "inputs:\n  a: {type: enum, options: a}", "unreadable" },
+        { "options left empty are absent", "inputs:\n  a:\n    type: enum\n    options:", "name:- inputs:{\"a\":{\"type\":\"enum\"}}" },
+        { "an empty options list is present", "inputs:\n  a: {type: enum, options: []}",
+            "name:- inputs:{\"a\":{\"type\":\"enum\",\"options\":[]}}" },
+        { "a nested list among the options", "inputs:\n  a: {type: enum, options: [a, [b]]}", "unreadable" },
+        // Anchors and aliases
+        { "aliases are followed",
+            "inputs:\n  a: &def {type: enum, options: &opts [x, y]}\n  b: *def\n  c: {type: s, default: *opts}",
+            "name:- inputs:{\"a\":{\"type\":\"enum\",\"options\":[\"x\",\"y\"]},\"b\":{\"type\":\"enum\",\"options\":"
+            "[\"x\",\"y\"]},\"c\":{\"type\":\"s\",\"default\":[\"x\",\"y\"]}}" },
+        { "an alias to a scalar as name", "x: &n Hello\nname: *n", "name:\"Hello\" inputs:-" },
+        { "an unknown alias", "name: *nothing", "unreadable" },
+        { "an alias inside its own anchor", "x: &a [*a]", "unreadable" },
+    };
+    for (auto const& c : cases)
+        EXPECT_EQ(describe(read_template_frontmatter_yaml(c.yaml)), c.expected) << c.what << "\n" << c.yaml;
+}
+
+TEST(InstanceFrontmatterYaml, Rules)
+{
+    std::vector<Case> const cases {
+        { "every field", "name: \"N\"\ndescription: \"D\"\ncreatedAt: \"2025-01-01T00:00:00.000Z\"\n"
+                         "updatedAt: 2025-01-02\ninputs:\n  a:\n    type: string\nsample:\n  a: \"x\"",
+            "name:\"N\" description:\"D\" createdAt:\"2025-01-01T00:00:00.000Z\" updatedAt:\"2025-01-02\" "
+            "inputs:{\"a\":{\"type\":\"string\"}} sample:{\"a\":\"x\"}" },
+        { "nothing", "", "name:- description:- createdAt:- updatedAt:- inputs:- sample:-" },
+        { "an empty description stays", "description: \"\"", "name:- description:\"\" createdAt:- updatedAt:- inputs:- sample:-" },
+        { "sample left empty is absent", "sample:", "name:- description:- createdAt:- updatedAt:- inputs:- sample:-" },
+        { "sample values by the core schema",
+            "sample:\n  e:\n  t: ~\n  n: Null\n  b: True\n  f: FALSE\n  i: -12\n  h: 0x1F\n  o: 0o17\n  x: 1.5e3\n"
+            "  d: .5\n  p: +7\n  inf: -.inf\n  nan: .NaN\n  s: 2025-01-01\n  q: \"12\"\n  y: yes\n  l: [1, [2, {k: v}]]",
+            "name:- description:- createdAt:- updatedAt:- inputs:- sample:{\"e\":null,\"t\":null,\"n\":null,\"b\":true,"
+            "\"f\":false,\"i\":-12,\"h\":31,\"o\":15,\"x\":1500.0,\"d\":0.5,\"p\":7,\"inf\":null,\"nan\":null,"
+            "\"s\":\"2025-01-01\",\"q\":\"12\",\"y\":\"yes\",\"l\":[1,[2,{\"k\":\"v\"}]]}" },
+        // Past 64 bits an integer becomes the nearest float; at the edges it stays exact.
+        { "integers at and past 64 bits",
+            "sample:\n  max: 18446744073709551615\n  min: -9223372036854775808\n  big: 18446744073709551616\n"
+            "  neg: -9223372036854775809\n  hex: 0x10000000000000000\n  oct: 0o2000000000000000000001",
+            "name:- description:- createdAt:- updatedAt:- inputs:- sample:{\"max\":18446744073709551615,"
+            "\"min\":-9223372036854775808,\"big\":1.8446744073709552e+19,\"neg\":-9.223372036854776e+18,"
+            "\"hex\":1.8446744073709552e+19,\"oct\":1.8446744073709552e+19}" },
+        { "a float too large is infinite, so null", "sample:\n  a: 1e999",
+            "name:- description:- createdAt:- updatedAt:- inputs:- sample:{\"a\":null}" },
+        { "a sample key given twice keeps its place", "sample:\n  a: 1\n  b: 2\n  a: 3",
+            "name:- description:- createdAt:- updatedAt:- inputs:- sample:{\"a\":3,\"b\":2}" },
+        { "sample as a list", "sample: [1]", "unreadable" },
+        { "a sample key that is a mapping", "sample:\n  ? {a: 1}\n  : 2", "unreadable" },
+        { "createdAt given twice", "createdAt: a\ncreatedAt: b", "unreadable" },
+        { "a time stamp as a list", "updatedAt: [a]", "unreadable" },
+    };
+    for (auto const& c : cases)
+        EXPECT_EQ(describe(read_instance_frontmatter_yaml(c.yaml)), c.expected) << c.what << "\n" << c.yaml;
+}

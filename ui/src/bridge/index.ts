@@ -1,0 +1,6 @@
+export { installNativeBridge } from './installNativeBridge'
+export { showMainWindow } from './showMainWindow'
+export { DEEP_LINK_IMPORT_EVENT, onDeepLinkImport } from './onDeepLinkImport'
+export { promptLibrary } from './promptLibrary'
+export type * from './records'
+export type { ElectronAPI, PromptLibrary } from './types'

@@ -1,0 +1,38 @@
+import { invoke } from '@/shell'
+import type { PromptLibrary } from './types'
+
+// Arguments go out exactly as given; the back end checks them and its error text reaches the caller unchanged.
+// Optional parameters are sent as null rather than left out, so the argument object always names every key.
+export const promptLibrary: PromptLibrary = {
+  checkAccess: (folderPath) => invoke('check_access', { folderPath }),
+  openPrivacySettings: () => invoke('open_privacy_settings', {}),
+  selectRootFolder: () => invoke('select_root_folder', {}),
+  getRootFolder: () => invoke('get_root_folder', {}),
+  setRootFolder: (folderPath) => invoke('set_root_folder', { folderPath }),
+  getGroups: () => invoke('get_groups', {}),
+  createGroup: (name) => invoke('create_group', { name }),
+  deleteGroup: (groupId) => invoke('delete_group', { groupId }),
+  renameGroup: (groupId, newName) => invoke('rename_group', { groupId, newName }),
+  showGroupInFinder: (groupId) => invoke('show_group_in_finder', { groupId }),
+  getTemplates: (groupId) => invoke('get_templates', { groupId }),
+  getTemplate: (groupId, templateId) => invoke('get_template', { groupId, templateId }),
+  createTemplate: (groupId, name) => invoke('create_template', { groupId, name }),
+  deleteTemplate: (groupId, templateId) => invoke('delete_template', { groupId, templateId }),
+  renameTemplate: (groupId, templateId, newName) => invoke('rename_template', { groupId, templateId, newName }),
+  showTemplateInFinder: (groupId, templateId) => invoke('show_template_in_finder', { groupId, templateId }),
+  saveTemplate: (groupId, templateId, name, content, inputs) =>
+    invoke('save_template', { groupId, templateId, name, content, inputs: inputs ?? null }),
+  getInstances: (groupId, templateId) => invoke('get_instances', { groupId, templateId }),
+  getInstance: (groupId, templateId, instanceId) => invoke('get_instance', { groupId, templateId, instanceId }),
+  createInstance: (groupId, templateId, name, description, content, inputs, values) =>
+    invoke('create_instance', { groupId, templateId, name, description, content, inputs, values }),
+  saveInstance: (groupId, templateId, instanceId, name, description, content, inputs, values) =>
+    invoke('save_instance', { groupId, templateId, instanceId, name, description, content, inputs, values }),
+  deleteInstance: (groupId, templateId, instanceId) =>
+    invoke('delete_instance', { groupId, templateId, instanceId }),
+  checkICloudStatus: (folderPath) => invoke('check_icloud_status', { folderPath: folderPath ?? null }),
+  forceICloudSync: (folderPath) => invoke('force_icloud_sync', { folderPath: folderPath ?? null }),
+  fetchTemplateFromUrl: (url) => invoke('fetch_template_from_url', { url }),
+  importTemplate: (groupId, name, content, inputs) =>
+    invoke('import_template', { groupId, name, content, inputs: inputs ?? null }),
+}

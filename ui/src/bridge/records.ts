@@ -1,0 +1,64 @@
+/** The library records as the back end answers them (compact JSON; optional members are left out, never null). */
+
+export type JsonValue = null | boolean | number | string | JsonValue[] | { [key: string]: JsonValue }
+
+export interface InputDefinition {
+  type: string
+  default?: JsonValue
+  description?: string
+  options?: string[]
+}
+
+/** Input definitions by input name, in the order the author declared them. */
+export type InputsMap = Record<string, InputDefinition>
+
+/** Stored input values by input name. */
+export type ValuesMap = Record<string, JsonValue>
+
+/** A template as it appears in lists: no body, no inputs. */
+export interface TemplateSummary {
+  id: string
+  name: string
+}
+
+export interface Template extends TemplateSummary {
+  content?: string
+  inputs?: InputsMap
+}
+
+export interface Group {
+  id: string
+  name: string
+  templates: TemplateSummary[]
+}
+
+export interface Instance {
+  id: string
+  name: string
+  description?: string
+  content: string
+  inputs: InputsMap
+  values: ValuesMap
+  createdAt?: string
+  updatedAt?: string
+}
+
+export interface ParsedTemplate {
+  name: string
+  content: string
+  inputs?: InputsMap
+}
+
+export interface AccessCheckResult {
+  accessible: boolean
+  canRead: boolean
+  canWrite: boolean
+  error?: string
+  errorCode?: string
+}
+
+export interface ICloudStatus {
+  inIcloud: boolean
+  syncing: boolean
+  pendingItems: number
+}

@@ -1,0 +1,147 @@
+import {
+  BLOCK_ACTIVE_END,
+  BLOCK_ACTIVE_START,
+  BLOCK_EXCLUDED_END,
+  BLOCK_EXCLUDED_START,
+  BLOCK_LABEL_END,
+  markExcludedLines,
+} from './markers'
+import type { ValuesMap } from './types'
+import { humanizeInputName, isTruthyValue } from './values'
+
+export interface Condition {
+  /** Empty when the condition is invalid. */
+  variable: string
+  negated: boolean
+}
+
+const OPEN_TAG = /\{%\s*if\s+(.+?)\s*%\}/g
+const ELSE_TAG = /\{%\s*else\s*%\}/g
+const ENDIF_TAG = /\{%\s*endif\s*%\}/g
+const WHOLE_PLACEHOLDER = /^\{\{\s*([\w_]+)\s*\}\}$/
+const BARE_NAME = /^\w+$/
+const MAX_PASSES = 100
+
+const INVALID: Condition = { variable: '', negated: false }
+
+export function parseCondition(text: string): Condition {
+  let rest = text.trim()
+  let negated = false
+  if (rest.startsWith('not ')) {
+    negated = true
+    rest = rest.slice(4).trim()
+  }
+  const placeholder = WHOLE_PLACEHOLDER.exec(rest)
+  if (placeholder) return { variable: placeholder[1], negated }
+  if (BARE_NAME.test(rest)) return { variable: rest, negated }
+  return INVALID
+}
+
+interface TagMatch {
+  start: number
+  end: number
+  condition?: string
+}
+
+function findTag(pattern: RegExp, text: string, from: number): TagMatch | undefined {
+  pattern.lastIndex = from
+  const match = pattern.exec(text)
+  // matchAll copies lastIndex, so the shared patterns must rest at 0.
+  pattern.lastIndex = 0
+  if (!match) return undefined
+  return { start: match.index, end: match.index + match[0].length, condition: match[1] }
+}
+
+interface Block {
+  start: number
+  end: number
+  condition: Condition
+  /** The if-branch, or the body of a block without else. */
+  ifBranch: string
+  elseBranch?: string
+}
+
+/**
+ * The first opening tag pairs with the first else tag after it when a closing tag follows that else, otherwise with
+ * the first closing tag; inner tags are just text of the branches. Undefined when resolving must stop there.
+ */
+function firstBlock(text: string): Block | undefined {
+  const open = findTag(OPEN_TAG, text, 0)
+  if (!open) return undefined
+  const elseTag = findTag(ELSE_TAG, text, open.end)
+  const endAfterElse = elseTag && findTag(ENDIF_TAG, text, elseTag.end)
+  const end = endAfterElse ?? findTag(ENDIF_TAG, text, open.end)
+  if (!end) return undefined
+  const condition = parseCondition(open.condition ?? '')
+  if (condition.variable === '') return undefined
+  if (endAfterElse && elseTag) {
+    return {
+      start: open.start,
+      end: end.end,
+      condition,
+      ifBranch: text.slice(open.end, elseTag.start),
+      elseBranch: text.slice(elseTag.end, end.start),
+    }
+  }
+  return { start: open.start, end: end.end, condition, ifBranch: text.slice(open.end, end.start) }
+}
+
+function holds(condition: Condition, values: ValuesMap): boolean {
+  const value = Object.hasOwn(values, condition.variable) ? values[condition.variable] : undefined
+  return isTruthyValue(value) !== condition.negated
+}
+
+/** Replaces one block per pass, always the first, so nested and crossing tags resolve from the outside in. */
+function resolveBlocks(
+  text: string,
+  replace: (block: Block, text: string) => { start: number; end: number; replacement: string },
+): string {
+  let current = text
+  for (let pass = 0; pass < MAX_PASSES; pass++) {
+    const block = firstBlock(current)
+    if (!block) break
+    const { start, end, replacement } = replace(block, current)
+    current = current.slice(0, start) + replacement + current.slice(end)
+  }
+  return current
+}
+
+export function evaluateConditionals(text: string, values: ValuesMap): string {
+  const resolved = resolveBlocks(text, (block, current) => {
+    // A block on lines of its own takes one line break on each side with it.
+    const start = current[block.start - 1] === '\n' ? block.start - 1 : block.start
+    const end = current[block.end] === '\n' ? block.end + 1 : block.end
+    const chosen = holds(block.condition, values) ? block.ifBranch : (block.elseBranch ?? '')
+    return { start, end, replacement: chosen.trim() }
+  })
+  return resolved.replace(/\n{3,}/g, '\n\n').trim()
+}
+
+export function annotateConditionals(text: string, values: ValuesMap): string {
+  return resolveBlocks(text, (block) => {
+    const label = (block.condition.negated ? 'not ' : '') + humanizeInputName(block.condition.variable)
+    const active = (branch: string) =>
+      BLOCK_ACTIVE_START + label + BLOCK_LABEL_END + branch.trim() + BLOCK_ACTIVE_END
+    const excluded = (branch: string) =>
+      BLOCK_EXCLUDED_START + label + BLOCK_LABEL_END + markExcludedLines(branch.trim()) + BLOCK_EXCLUDED_END
+    const truth = holds(block.condition, values)
+    let replacement: string
+    if (block.elseBranch === undefined) {
+      replacement = truth ? active(block.ifBranch) : excluded(block.ifBranch)
+    } else if (truth) {
+      replacement = active(block.ifBranch) + '\n\n' + excluded(block.elseBranch)
+    } else {
+      replacement = excluded(block.ifBranch) + '\n\n' + active(block.elseBranch)
+    }
+    return { start: block.start, end: block.end, replacement }
+  })
+}
+
+export function extractConditionVariables(text: string): string[] {
+  const names = new Set<string>()
+  for (const match of text.matchAll(OPEN_TAG)) {
+    const { variable } = parseCondition(match[1])
+    if (variable !== '') names.add(variable)
+  }
+  return [...names]
+}

@@ -1,0 +1,55 @@
+import { extractConditionVariables } from './conditions'
+import { EMPTY_END, EMPTY_START, FILLED_END, FILLED_START } from './markers'
+import type { TemplateValue, ValuesMap } from './types'
+import { formatValue, humanizeInputName, isEmptyValue } from './values'
+
+const PLACEHOLDER = /\{\{\s*([\w_]+)\s*\}\}/g
+const PLACEHOLDER_NAME = /^[\w_]+$/
+
+/** Placeholder names first, then names used only in conditions, each once, in order of first appearance. */
+export function extractPlaceholders(text: string): string[] {
+  const names = new Set<string>()
+  for (const match of text.matchAll(PLACEHOLDER)) names.add(match[1])
+  for (const name of extractConditionVariables(text)) names.add(name)
+  return [...names]
+}
+
+/** Offset of each name's first placeholder. */
+export function firstPlaceholderOffsets(text: string): Map<string, number> {
+  const offsets = new Map<string, number>()
+  for (const match of text.matchAll(PLACEHOLDER)) {
+    if (!offsets.has(match[1])) offsets.set(match[1], match.index)
+  }
+  return offsets
+}
+
+/**
+ * One sweep per entry, in map order, so a value that holds the placeholder of a later entry is filled too. A name
+ * outside the word characters can have no placeholder, so its entry fills nothing.
+ */
+function fillPlaceholders(
+  text: string,
+  values: ValuesMap,
+  render: (name: string, value: TemplateValue) => string,
+): string {
+  let current = text
+  for (const [name, value] of Object.entries(values)) {
+    if (!PLACEHOLDER_NAME.test(name)) continue
+    const replacement = render(name, value)
+    // A function keeps "$" patterns in the value from meaning anything.
+    current = current.replace(new RegExp(`\\{\\{\\s*${name}\\s*\\}\\}`, 'g'), () => replacement)
+  }
+  return current
+}
+
+export function fillValues(text: string, values: ValuesMap): string {
+  return fillPlaceholders(text, values, (_name, value) => formatValue(value))
+}
+
+export function fillValuesWithMarkers(text: string, values: ValuesMap): string {
+  return fillPlaceholders(text, values, (name, value) =>
+    isEmptyValue(value)
+      ? `${EMPTY_START}[${humanizeInputName(name)}]${EMPTY_END}`
+      : FILLED_START + formatValue(value) + FILLED_END,
+  )
+}
