@@ -1,6 +1,8 @@
 #include "shell/updater/updater.hpp"
 
 #include "base/atomic_file.hpp"
+#include "base/http/http_get.hpp"
+#include "shell/updater/https_url.hpp"
 #include "shell/updater/minisign.hpp"
 #include "shell/updater/package.hpp"
 #include "shell/updater/target.hpp"
@@ -22,7 +24,7 @@ Updater::Updater(UpdaterSettings settings, SemVer current_version, std::filesyst
     : m_settings(std::move(settings))
     , m_current_version(std::move(current_version))
     , m_executable(std::move(executable))
-    , m_get { std::move(roots) }
+    , m_roots(std::move(roots))
 {
 }
 
@@ -49,20 +51,21 @@ Result<Json> Updater::check()
 
 Result<std::optional<FoundUpdate>> Updater::check_endpoint(std::string const& endpoint)
 {
-    if (!endpoint.starts_with("https://"))
-        return fail(fmt::format("the update feed is not an https URL: {}", endpoint));
-    ResponseHead head;
+    auto url = parse_https_url(endpoint, "the update feed");
+    if (!url)
+        return std::unexpected(url.error());
+    long status = 0;
     std::string body;
-    auto fetched = m_get(
-        endpoint,
-        [&](ResponseHead const& response) -> Result<void> {
-            head = response;
+    auto fetched = get(
+        std::move(*url),
+        [&](long response_status, std::optional<std::uint64_t>) -> Result<void> {
+            status = response_status;
             return {};
         },
         [&](std::string_view chunk) { body.append(chunk); });
     if (!fetched)
         return std::unexpected(fetched.error());
-    return read_feed_response(head.status, body, m_current_version, current_target);
+    return read_feed_response(status, body, m_current_version, current_target);
 }
 
 Result<void> Updater::download_and_install(std::uint64_t handle, ProgressSink const& progress)
@@ -94,14 +97,17 @@ Result<void> Updater::download_and_install(std::uint64_t handle, ProgressSink co
 
 Result<std::string> Updater::download(std::string const& url, ProgressSink const& progress)
 {
+    auto parsed = parse_https_url(url, "the update package URL");
+    if (!parsed)
+        return std::unexpected(parsed.error());
     std::string package;
-    auto fetched = m_get(
-        url,
-        [&](ResponseHead const& head) -> Result<void> {
-            if (head.status != 200)
-                return fail(fmt::format("the update package download answered with HTTP status {}", head.status));
+    auto fetched = get(
+        std::move(*parsed),
+        [&](long status, std::optional<std::uint64_t> content_length) -> Result<void> {
+            if (status != 200)
+                return fail(fmt::format("the update package download answered with HTTP status {}", status));
             progress({ { "event", "Started" },
-                { "data", { { "contentLength", head.content_length ? Json(*head.content_length) : Json(nullptr) } } } });
+                { "data", { { "contentLength", content_length ? Json(*content_length) : Json(nullptr) } } } });
             return {};
         },
         [&](std::string_view chunk) {
@@ -112,6 +118,34 @@ Result<std::string> Updater::download(std::string const& url, ProgressSink const
         return std::unexpected(fetched.error());
     progress({ { "event", "Finished" } });
     return package;
+}
+
+Result<void> Updater::get(Url url,
+    std::function<Result<void>(long status, std::optional<std::uint64_t> content_length)> const& on_head,
+    std::function<void(std::string_view)> const& on_chunk)
+{
+    std::optional<Error> refused;
+    http::GetRequest request {
+        .url = std::move(url),
+        .root_certificates = m_roots,
+        .on_head = [&](http::ResponseHead const& head) {
+            auto accepted = on_head(head.status, head.content_length);
+            if (accepted)
+                return http::Flow::Continue;
+            refused = accepted.error();
+            return http::Flow::Stop;
+        },
+        .on_body = [&](std::string_view chunk) {
+            on_chunk(chunk);
+            return http::Flow::Continue;
+        },
+    };
+    auto done = http::get(request);
+    if (refused)
+        return std::unexpected(*refused);
+    if (!done)
+        return fail(done.error().message());
+    return {};
 }
 
 }

@@ -3,8 +3,8 @@
 #include "base/error.hpp"
 #include "base/json.hpp"
 #include "base/semver.hpp"
+#include "base/url/url.hpp"
 #include "shell/updater/found_update.hpp"
-#include "shell/updater/https_get.hpp"
 #include "shell/updater/settings.hpp"
 
 #include <cstdint>
@@ -37,11 +37,15 @@ public:
 private:
     Result<std::optional<FoundUpdate>> check_endpoint(std::string const& endpoint);
     Result<std::string> download(std::string const& url, ProgressSink const& progress);
+    // One GET; `on_head` may refuse the response, which ends the transfer with its error.
+    Result<void> get(Url url,
+        std::function<Result<void>(long status, std::optional<std::uint64_t> content_length)> const& on_head,
+        std::function<void(std::string_view)> const& on_chunk);
 
     UpdaterSettings m_settings;
     SemVer m_current_version;
     std::filesystem::path m_executable;
-    HttpsGet m_get;
+    std::string m_roots;
     std::mutex m_mutex;
     std::map<std::uint64_t, FoundUpdate> m_updates;
     std::uint64_t m_next_handle = 1;
