@@ -4,6 +4,7 @@
 // Without --roots the server must have a certificate from the built-in roots. Exit 0 when installed or when no
 // update is offered, 1 on a failure, 2 for bad usage.
 
+#include "base/http/root_certificates.hpp"
 #include "base/semver.hpp"
 #include "shell/updater/updater.hpp"
 
@@ -45,7 +46,7 @@ int main(int argc, char** argv)
 {
     if (argc < 4 || argc % 2 != 0)
         return usage();
-    std::optional<std::string> roots = std::string(updater::built_in_roots());
+    std::optional<std::string> roots = std::string(http::builtin_root_certificates());
     std::string current = QF_VERSION;
     for (int i = 4; i + 1 < argc; i += 2) {
         std::string option = argv[i];

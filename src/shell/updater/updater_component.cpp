@@ -1,5 +1,6 @@
 #include "shell/updater/updater_component.hpp"
 
+#include "base/http/root_certificates.hpp"
 #include "shell/app.hpp"
 #include "shell/events.hpp"
 #include "shell/platform/relaunch.hpp"
@@ -35,7 +36,7 @@ void UpdaterComponent::initialize(App& app, Json const& settings)
     if (!version)
         fatal("the application version is not a semantic version");
     m_updater = std::make_unique<updater::Updater>(
-        std::move(*read), std::move(*version), own_executable().path, m_roots.value_or(std::string(built_in_roots())));
+        std::move(*read), std::move(*version), own_executable().path, m_roots.value_or(std::string(http::builtin_root_certificates())));
 }
 
 bool UpdaterComponent::handle(BuiltinCall& call)
