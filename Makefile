@@ -1,6 +1,7 @@
 # The README's commands. `make test` and `make run` install what is missing first.
 PRESET ?= debug
 BUILD := build/$(PRESET)
+PREFIX ?= /usr/local
 
 .PHONY: deps configure build test run bench install clean package
 
@@ -28,6 +29,10 @@ bench:
 package:
 	@$(MAKE) --no-print-directory PRESET=release build
 	@scripts/make-package build/release
+
+install:
+	@$(MAKE) --no-print-directory PRESET=release build
+	@cmake --install build/release --prefix $(PREFIX)
 
 clean:
 	rm -rf build ui/dist

@@ -3,11 +3,13 @@
 
 #include "lib/deep_link/deep_link_state.hpp"
 #include "lib/dispatcher.hpp"
+#include "library/settings_path.hpp"
 #include "shell/async_runtime.hpp"
 
 #include <cstdio>
 #include <future>
 #include <iostream>
+#include <string>
 
 using namespace quillforge;
 
@@ -30,6 +32,17 @@ int main(int argc, char** argv)
     AsyncRuntime runtime;
     DeepLinkState deep_link_state;
     CommandContext context;
+    context.settings_file = settings_file_path();
+    // Without a window the folder picker reads one line from standard input: a path chooses, an empty line
+    // cancels, and the end of input drops the answer, as a picker that closes without calling back does.
+    context.pick_folder = [](FolderChoice choose) {
+        std::string line;
+        if (!std::getline(std::cin, line))
+            return;
+        if (line.empty())
+            return choose(std::nullopt);
+        choose(std::filesystem::path(line));
+    };
     context.spawn = [&runtime](std::function<void()> task) { runtime.spawn(std::move(task)); };
     context.deep_link_state = &deep_link_state;
 

@@ -22,6 +22,18 @@ struct CommandCall {
     void reject(Error error) { request.responder.reject(std::move(error.message)); }
 };
 
+// Moves a read argument into `out`, or answers its refusal; chained with && so that reading stops at the first.
+template<typename T>
+bool take_arg(CommandCall& call, Result<T> read, T& out)
+{
+    if (!read) {
+        call.reject(std::move(read.error()));
+        return false;
+    }
+    out = std::move(*read);
+    return true;
+}
+
 // The answers of command bodies; a failure's text reaches the page unchanged.
 void respond_json(CommandCall& call, Result<std::string> json_text);
 void respond_unit(CommandCall& call, Result<void> result);

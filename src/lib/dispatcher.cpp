@@ -13,7 +13,27 @@ std::span<CommandEntry const> command_table()
     static constexpr std::array table {
         CommandEntry { "platform", CommandMode::Sync, command_platform },
         CommandEntry { "frontend_ready", CommandMode::Sync, command_frontend_ready },
+        CommandEntry { "get_groups", CommandMode::Sync, command_get_groups },
+        CommandEntry { "create_group", CommandMode::Sync, command_create_group },
+        CommandEntry { "delete_group", CommandMode::Sync, command_delete_group },
+        CommandEntry { "rename_group", CommandMode::Sync, command_rename_group },
+        CommandEntry { "get_template", CommandMode::Sync, command_get_template },
+        CommandEntry { "get_templates", CommandMode::Sync, command_get_templates },
+        CommandEntry { "save_template", CommandMode::Sync, command_save_template },
+        CommandEntry { "get_instances", CommandMode::Sync, command_get_instances },
+        CommandEntry { "get_instance", CommandMode::Sync, command_get_instance },
+        CommandEntry { "save_instance", CommandMode::Sync, command_save_instance },
+        CommandEntry { "create_instance", CommandMode::Sync, command_create_instance },
+        CommandEntry { "delete_instance", CommandMode::Sync, command_delete_instance },
+        CommandEntry { "get_root_folder", CommandMode::Sync, command_get_root_folder },
+        CommandEntry { "set_root_folder", CommandMode::Sync, command_set_root_folder },
+        CommandEntry { "create_template", CommandMode::Sync, command_create_template },
+        CommandEntry { "delete_template", CommandMode::Sync, command_delete_template },
+        CommandEntry { "rename_template", CommandMode::Sync, command_rename_template },
+        CommandEntry { "import_template", CommandMode::Sync, command_import_template },
+        CommandEntry { "select_root_folder", CommandMode::Async, command_select_root_folder },
         CommandEntry { "check_access", CommandMode::Sync, command_check_access },
+        CommandEntry { "fetch_template_from_url", CommandMode::Async, command_fetch_template_from_url },
     };
     return table;
 }

@@ -32,6 +32,7 @@ TEST(DeepLinkState, HandOffUnderConcurrency)
     DeepLinkState state;
     std::atomic<int> submitted = 0;
     std::atomic<bool> go = false;
+    std::atomic<bool> marked = false;
     std::vector<std::vector<std::string>> parked(threads), sent(threads);
     std::vector<std::vector<bool>> order(threads); // true = sent, per thread in call order
 
@@ -41,6 +42,9 @@ TEST(DeepLinkState, HandOffUnderConcurrency)
             while (!go.load())
                 std::this_thread::yield();
             for (int n = 0; n < per_thread; ++n) {
+                // Halfway, wait for the page to become ready, so that a loaded machine still sends some links.
+                while (n == per_thread / 2 && !marked.load())
+                    std::this_thread::yield();
                 auto link = "https://t" + std::to_string(t) + ".example/" + std::to_string(n);
                 auto back = state.park_unless_ready(link);
                 order[t].push_back(back.has_value());
@@ -53,6 +57,7 @@ TEST(DeepLinkState, HandOffUnderConcurrency)
     while (submitted.load() < threads * per_thread / 4)
         std::this_thread::yield();
     auto answer = state.mark_ready_and_take();
+    marked = true;
     for (auto& p : producers)
         p.join();
 

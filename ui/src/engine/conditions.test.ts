@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest'
+import type { ValuesMap } from '@/bridge/records'
 import {
   annotateConditionals,
   evaluateConditionals,
@@ -6,7 +7,6 @@ import {
   parseCondition,
 } from './conditions'
 import { markExcludedLines } from './markers'
-import type { ValuesMap } from './types'
 import { isTruthyValue } from './values'
 
 const IF = (c: string) => `{% if ${c} %}`

@@ -1,3 +1,4 @@
+import type { ValuesMap } from '@/bridge/records'
 import {
   BLOCK_ACTIVE_END,
   BLOCK_ACTIVE_START,
@@ -6,7 +7,6 @@ import {
   BLOCK_LABEL_END,
   markExcludedLines,
 } from './markers'
-import type { ValuesMap } from './types'
 import { humanizeInputName, isTruthyValue } from './values'
 
 export interface Condition {

@@ -1,6 +1,5 @@
 export * from './conditions'
 export * from './markers'
 export { extractPlaceholders } from './placeholders'
-export * from './types'
 export * from './useTemplateRenderer'
 export * from './values'

@@ -1,6 +1,6 @@
+import type { JsonValue, ValuesMap } from '@/bridge/records'
 import { extractConditionVariables } from './conditions'
 import { EMPTY_END, EMPTY_START, FILLED_END, FILLED_START } from './markers'
-import type { TemplateValue, ValuesMap } from './types'
 import { formatValue, humanizeInputName, isEmptyValue } from './values'
 
 const PLACEHOLDER = /\{\{\s*([\w_]+)\s*\}\}/g
@@ -30,7 +30,7 @@ export function firstPlaceholderOffsets(text: string): Map<string, number> {
 function fillPlaceholders(
   text: string,
   values: ValuesMap,
-  render: (name: string, value: TemplateValue) => string,
+  render: (name: string, value: JsonValue) => string,
 ): string {
   let current = text
   for (const [name, value] of Object.entries(values)) {

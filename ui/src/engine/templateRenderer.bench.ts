@@ -1,11 +1,11 @@
 import { bench, describe } from 'vitest'
-import type { InputSpecs } from './types'
+import type { InputsMap } from '@/bridge/records'
 import { useTemplateRenderer } from './useTemplateRenderer'
 
 // A large template: about 100 KB, 50 inputs (10 of them flags for the 20 blocks).
 const textNames = Array.from({ length: 40 }, (_, i) => `field_${i}`)
 const flagNames = Array.from({ length: 10 }, (_, i) => `flag_${i}`)
-const inputs: InputSpecs = Object.fromEntries([
+const inputs: InputsMap = Object.fromEntries([
   ...textNames.map((name) => [name, { type: 'string', default: `value of ${name}` }]),
   ...flagNames.map((name, i) => [name, { type: 'boolean', default: i % 2 === 0 }]),
 ])

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest'
-import type { InputSpecs, ValuesMap } from './types'
+import type { InputsMap, ValuesMap } from '@/bridge/records'
 import { orderInputNames, useTemplateRenderer } from './useTemplateRenderer'
 
 function renderer(text: string, values: ValuesMap) {
@@ -51,7 +51,7 @@ describe('filledContentWithMarkers', () => {
 
 describe('orderInputNames', () => {
   it('orders by first placeholder; names without one last, keeping map order', () => {
-    const inputs: InputSpecs = {
+    const inputs: InputsMap = {
       unused: { type: 'string' },
       cond_only: { type: 'boolean' },
       b: { type: 'string' },
@@ -64,7 +64,7 @@ describe('orderInputNames', () => {
 })
 
 describe('useTemplateRenderer state', () => {
-  const inputs: InputSpecs = { tone: { type: 'string', default: 'calm' }, count: { type: 'number' } }
+  const inputs: InputsMap = { tone: { type: 'string', default: 'calm' }, count: { type: 'number' } }
 
   it('starts empty', () => {
     const r = useTemplateRenderer()

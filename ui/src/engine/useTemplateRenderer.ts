@@ -1,11 +1,11 @@
 import { computed, shallowRef } from 'vue'
+import type { InputsMap, JsonValue, ValuesMap } from '@/bridge/records'
 import { annotateConditionals, evaluateConditionals } from './conditions'
 import { fillValues, fillValuesWithMarkers, firstPlaceholderOffsets } from './placeholders'
-import type { InputSpecs, TemplateValue, ValuesMap } from './types'
 import { defaultValues } from './values'
 
 /** Form order: by first placeholder in the text; names without one last; ties keep the definitions' order. */
-export function orderInputNames(inputs: InputSpecs, text: string): string[] {
+export function orderInputNames(inputs: InputsMap, text: string): string[] {
   const offsets = firstPlaceholderOffsets(text)
   const position = (name: string) => offsets.get(name) ?? Infinity
   return Object.keys(inputs).sort((a, b) => {
@@ -18,7 +18,7 @@ export function orderInputNames(inputs: InputSpecs, text: string): string[] {
 /** The state behind one variation view: the template, its inputs and the values being filled in. */
 export function useTemplateRenderer() {
   const templateContent = shallowRef('')
-  const templateInputs = shallowRef<InputSpecs>({})
+  const templateInputs = shallowRef<InputsMap>({})
   // Always replaced whole, never mutated, so every derived text follows each change.
   const values = shallowRef<ValuesMap>({})
 
@@ -34,12 +34,12 @@ export function useTemplateRenderer() {
     templateContent.value = text
   }
 
-  function initializeValues(inputs: InputSpecs) {
+  function initializeValues(inputs: InputsMap) {
     templateInputs.value = inputs
     values.value = defaultValues(inputs)
   }
 
-  function updateValue(name: string, value: TemplateValue) {
+  function updateValue(name: string, value: JsonValue) {
     values.value = { ...values.value, [name]: value }
   }
 

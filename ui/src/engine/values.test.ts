@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import type { InputSpecs } from './types'
+import type { InputsMap } from '@/bridge/records'
 import { defaultValues, formatValue, humanizeInputName, isEmptyValue } from './values'
 
 describe('humanizeInputName', () => {
@@ -35,7 +35,7 @@ describe('formatValue and isEmptyValue', () => {
 
 describe('defaultValues', () => {
   it('takes a declared default, even a falsy one, else the type default, in map order', () => {
-    const inputs: InputSpecs = {
+    const inputs: InputsMap = {
       count: { type: 'number' },
       flag: { type: 'boolean' },
       tags: { type: 'array' },

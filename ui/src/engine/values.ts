@@ -1,6 +1,6 @@
-import type { InputSpecs, TemplateValue, ValuesMap } from './types'
+import type { InputsMap, JsonValue, ValuesMap } from '@/bridge/records'
 
-export function isTruthyValue(value: TemplateValue | undefined): boolean {
+export function isTruthyValue(value: JsonValue | undefined): boolean {
   if (value === undefined || value === null) return false
   if (typeof value === 'boolean') return value
   if (typeof value === 'number') return value !== 0
@@ -10,11 +10,11 @@ export function isTruthyValue(value: TemplateValue | undefined): boolean {
 }
 
 /** Only an empty text or an empty list counts as not filled in; 0, false and spaces are deliberate answers. */
-export function isEmptyValue(value: TemplateValue | undefined): boolean {
+export function isEmptyValue(value: JsonValue | undefined): boolean {
   return value === '' || (Array.isArray(value) && value.length === 0)
 }
 
-export function formatValue(value: TemplateValue | undefined): string {
+export function formatValue(value: JsonValue | undefined): string {
   if (Array.isArray(value)) return value.map(formatValue).join(', ')
   // Mappings can only come from a hand-edited variation file; their JSON text is the one readable form.
   if (value !== null && typeof value === 'object') return JSON.stringify(value)
@@ -28,7 +28,7 @@ export function humanizeInputName(name: string): string {
     .join(' ')
 }
 
-function typeDefault(type: string): TemplateValue {
+function typeDefault(type: string): JsonValue {
   switch (type) {
     case 'number':
       return 0
@@ -42,7 +42,7 @@ function typeDefault(type: string): TemplateValue {
 }
 
 /** A declared default wins even when it is null, false, 0 or empty: the author chose it. */
-export function defaultValues(inputs: InputSpecs): ValuesMap {
+export function defaultValues(inputs: InputsMap): ValuesMap {
   return Object.fromEntries(
     Object.entries(inputs).map(([name, definition]) => [
       name,

@@ -1,0 +1,167 @@
+// Listing the library (get_groups) and a template's variations (get_instances), each beside a plain loop that lists
+// the same folders and opens and reads the same files in the same run.
+
+#include "library/frontmatter_writer.hpp"
+#include "library/instances.hpp"
+#include "library/library_listing.hpp"
+
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace quillforge;
+namespace stdfs = std::filesystem;
+
+namespace {
+
+stdfs::path make_temp_dir(char const* name)
+{
+    std::string pattern = (stdfs::temp_directory_path() / name).string();
+    stdfs::path dir = ::mkdtemp(pattern.data());
+    static std::vector<stdfs::path> made;
+    if (made.empty())
+        std::atexit([] {
+            for (auto const& d : made)
+                stdfs::remove_all(d);
+        });
+    made.push_back(dir);
+    return dir;
+}
+
+void write(stdfs::path const& path, std::string const& text) { std::ofstream(path, std::ios::binary) << text; }
+
+InputsMap typical_inputs()
+{
+    InputsMap inputs;
+    inputs.set("topic", { .type = "string", .description = "What the prompt is about" });
+    inputs.set("tone", { .type = "enum", .default_value = Json("friendly"),
+                           .options = std::vector<std::string> { "friendly", "formal", "terse" } });
+    inputs.set("length", { .type = "number", .default_value = Json(300) });
+    return inputs;
+}
+
+std::string typical_body() { return "Write about {{ topic }} in a {{ tone }} tone.\n\n" + std::string(600, 'x'); }
+
+// A library of `groups` groups of 50 templates, with "settings.json" pointing at it (HOME is the library's folder).
+SettingsLocation const& library_of(int groups)
+{
+    static std::map<int, SettingsLocation> made;
+    if (auto it = made.find(groups); it != made.end())
+        return it->second;
+    auto dir = make_temp_dir("qf-bench-library-XXXXXX");
+    auto root = dir / "library";
+    for (int g = 0; g < groups; ++g) {
+        for (int t = 0; t < 50; ++t) {
+            auto folder = root / ("group-" + std::to_string(g)) / ("template-" + std::to_string(t));
+            stdfs::create_directories(folder);
+            write(folder / "template.md",
+                compose_template_markdown("Template " + std::to_string(t), typical_body(), typical_inputs()));
+        }
+    }
+    auto settings = dir / "settings.json";
+    write(settings, "{\n  \"rootFolder\": \"" + root.string() + "\"\n}");
+    return made.emplace(groups, settings).first->second;
+}
+
+// The same work without any of the library's rules: list, check each entry is a folder, read each file whole.
+std::size_t read_tree(std::string const& folder, int depth)
+{
+    std::size_t bytes = 0;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return 0;
+    while (dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        std::string path = folder + "/" + entry->d_name;
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0)
+            continue;
+        if (depth > 0 && S_ISDIR(st.st_mode)) {
+            if (depth == 1) {
+                int fd = ::open((path + "/template.md").c_str(), O_RDONLY);
+                char buffer[4096];
+                for (ssize_t n; fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+                    bytes += static_cast<std::size_t>(n);
+                ::close(fd);
+            } else {
+                bytes += read_tree(path, depth - 1);
+            }
+        } else if (depth == 0 && S_ISREG(st.st_mode)) {
+            int fd = ::open(path.c_str(), O_RDONLY);
+            char buffer[4096];
+            for (ssize_t n; fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+                bytes += static_cast<std::size_t>(n);
+            ::close(fd);
+        }
+    }
+    ::closedir(dir);
+    return bytes;
+}
+
+void BM_GetGroups(benchmark::State& state)
+{
+    auto const& location = library_of(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(list_groups(location));
+    state.counters["templates"] = static_cast<double>(state.range(0) * 50);
+}
+BENCHMARK(BM_GetGroups)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
+
+void BM_BaselineReadLibrary(benchmark::State& state)
+{
+    auto root = library_of(static_cast<int>(state.range(0)))->parent_path() / "library";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(read_tree(root.string(), 2));
+    state.counters["templates"] = static_cast<double>(state.range(0) * 50);
+}
+BENCHMARK(BM_BaselineReadLibrary)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// One template with 1,000 variations.
+SettingsLocation const& variations()
+{
+    static SettingsLocation location = [] {
+        auto dir = make_temp_dir("qf-bench-variations-XXXXXX");
+        auto folder = dir / "library/g/t";
+        stdfs::create_directories(folder);
+        write(folder / "template.md", compose_template_markdown("T", typical_body(), typical_inputs()));
+        ValuesMap values = Json::object();
+        values["topic"] = "Rivers of Europe";
+        values["tone"] = "formal";
+        values["length"] = 250;
+        for (int i = 0; i < 1000; ++i) {
+            auto stamp = "2025-01-01T10:" + std::to_string(10 + i % 50) + ":00.000Z";
+            write(folder / ("variation-" + std::to_string(i) + ".md"),
+                compose_instance_markdown("Variation " + std::to_string(i), "For the team", typical_body(),
+                    typical_inputs(), values, stamp, stamp));
+        }
+        auto settings = dir / "settings.json";
+        write(settings, "{\n  \"rootFolder\": \"" + (dir / "library").string() + "\"\n}");
+        return SettingsLocation(settings);
+    }();
+    return location;
+}
+
+void BM_GetInstances(benchmark::State& state)
+{
+    auto const& location = variations();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(get_instances(location, "g", "t"));
+}
+BENCHMARK(BM_GetInstances)->Unit(benchmark::kMillisecond);
+
+void BM_BaselineReadVariations(benchmark::State& state)
+{
+    auto folder = variations()->parent_path() / "library/g/t";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(read_tree(folder.string(), 0));
+}
+BENCHMARK(BM_BaselineReadVariations)->Unit(benchmark::kMillisecond);
+
+}

@@ -1,0 +1,227 @@
+#include "base/fs.hpp"
+
+#include "base/unicode.hpp"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#include <utility>
+
+namespace quillforge::fs {
+
+namespace {
+
+std::unexpected<Error> last_os_error() { return std::unexpected(os_error(errno)); }
+
+// Owns one file descriptor.
+class Fd {
+public:
+    explicit Fd(int fd)
+        : m_fd(fd)
+    {
+    }
+    Fd(Fd const&) = delete;
+    Fd& operator=(Fd const&) = delete;
+    ~Fd()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    int get() const { return m_fd; }
+    int release() { return std::exchange(m_fd, -1); }
+
+private:
+    int m_fd;
+};
+
+int mkdir_error(Path const& path, mode_t mode) { return ::mkdir(path.c_str(), mode) == 0 ? 0 : errno; }
+
+bool is_folder(Path const& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+Result<void> remove_contents(int dir_fd);
+
+// Removes one entry of the folder `dir_fd`; folders are opened without following links, so a link swapped in
+// for a folder is removed, never walked into.
+Result<void> remove_entry_at(int dir_fd, char const* name)
+{
+    struct stat st {};
+    if (::fstatat(dir_fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return last_os_error();
+    if (!S_ISDIR(st.st_mode)) {
+        if (::unlinkat(dir_fd, name, 0) != 0)
+            return last_os_error();
+        return {};
+    }
+    Fd child(::openat(dir_fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (child.get() < 0)
+        return last_os_error();
+    if (auto removed = remove_contents(child.release()); !removed)
+        return removed;
+    if (::unlinkat(dir_fd, name, AT_REMOVEDIR) != 0)
+        return last_os_error();
+    return {};
+}
+
+// Takes ownership of `dir_fd`.
+Result<void> remove_contents(int dir_fd)
+{
+    DIR* dir = ::fdopendir(dir_fd);
+    if (!dir) {
+        auto error = last_os_error();
+        ::close(dir_fd);
+        return error;
+    }
+    Result<void> result;
+    errno = 0;
+    while (dirent* entry = ::readdir(dir)) {
+        std::string_view name = entry->d_name;
+        if (name != "." && name != "..") {
+            result = remove_entry_at(::dirfd(dir), entry->d_name);
+            if (!result)
+                break;
+        }
+        errno = 0;
+    }
+    if (result && errno != 0)
+        result = last_os_error();
+    ::closedir(dir);
+    return result;
+}
+
+}
+
+Result<struct stat> status(Path const& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return last_os_error();
+    return st;
+}
+
+Result<struct stat> link_status(Path const& path)
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0)
+        return last_os_error();
+    return st;
+}
+
+bool is_directory(struct stat const& st) { return S_ISDIR(st.st_mode); }
+
+bool is_regular_file(struct stat const& st) { return S_ISREG(st.st_mode); }
+
+Result<void> create_directories(Path const& path, mode_t mode)
+{
+    int error = mkdir_error(path, mode);
+    if (error == ENOENT) {
+        auto parent = path.parent_path();
+        if (!parent.empty() && parent != path) {
+            if (auto above = create_directories(parent, mode); !above)
+                return above;
+            error = mkdir_error(path, mode);
+        }
+    }
+    // EEXIST is fine only when a folder stands there (made earlier, or by someone else meanwhile).
+    if (error == 0 || (error == EEXIST && is_folder(path)))
+        return {};
+    return std::unexpected(os_error(error));
+}
+
+Result<void> rename(Path const& from, Path const& to)
+{
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        return last_os_error();
+    return {};
+}
+
+Result<void> remove_file(Path const& path)
+{
+    if (::unlink(path.c_str()) != 0)
+        return last_os_error();
+    return {};
+}
+
+Result<void> remove_tree(Path const& path)
+{
+    auto st = link_status(path);
+    if (!st)
+        return std::unexpected(st.error());
+    if (!is_directory(*st))
+        return remove_file(path);
+    Fd dir(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (dir.get() < 0)
+        return last_os_error();
+    if (auto removed = remove_contents(dir.release()); !removed)
+        return removed;
+    if (::rmdir(path.c_str()) != 0)
+        return last_os_error();
+    return {};
+}
+
+Result<std::string> read_file(Path const& path)
+{
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0)
+        return last_os_error();
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0)
+        return last_os_error();
+    std::string content;
+    content.reserve(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0);
+    char buffer[16384];
+    for (;;) {
+        ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return last_os_error();
+        }
+        if (n == 0)
+            break;
+        content.append(buffer, static_cast<std::size_t>(n));
+    }
+    return content;
+}
+
+Result<std::string> read_text_file(Path const& path)
+{
+    auto content = read_file(path);
+    if (content && !is_valid_utf8(*content))
+        return fail("stream did not contain valid UTF-8");
+    return content;
+}
+
+Result<DirectoryReader> DirectoryReader::open(Path const& path)
+{
+    DIR* dir = ::opendir(path.c_str());
+    if (!dir)
+        return last_os_error();
+    return DirectoryReader(dir);
+}
+
+DirectoryReader::DirectoryReader(DirectoryReader&& other) noexcept
+    : m_dir(std::exchange(other.m_dir, nullptr))
+{
+}
+
+DirectoryReader::~DirectoryReader()
+{
+    if (m_dir)
+        ::closedir(m_dir);
+}
+
+std::optional<std::string> DirectoryReader::next()
+{
+    while (dirent* entry = ::readdir(m_dir)) {
+        std::string_view name = entry->d_name;
+        if (name != "." && name != "..")
+            return std::string(name);
+    }
+    return std::nullopt;
+}
+
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "base/error.hpp"
+
+#include <dirent.h>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+// Thin wrappers of the file-system calls the back end makes; every failure carries the "… (os error N)" text.
+namespace quillforge::fs {
+
+using Path = std::filesystem::path;
+
+// stat(2): follows symbolic links.
+Result<struct stat> status(Path const& path);
+// lstat(2): describes a symbolic link itself.
+Result<struct stat> link_status(Path const& path);
+
+bool is_directory(struct stat const& st);
+bool is_regular_file(struct stat const& st);
+
+// mkdir(2), with `mode` reduced by the umask, for the folder and every missing folder above it; an existing
+// folder is fine.
+Result<void> create_directories(Path const& path, mode_t mode = 0777);
+
+Result<void> rename(Path const& from, Path const& to);
+Result<void> remove_file(Path const& path);
+
+// Removes a file, a link or a folder with everything inside it; links are removed, never followed.
+Result<void> remove_tree(Path const& path);
+
+// The whole content of a file, as bytes.
+Result<std::string> read_file(Path const& path);
+// The whole content of a file that must be UTF-8; otherwise "stream did not contain valid UTF-8".
+Result<std::string> read_text_file(Path const& path);
+
+// Entries of one folder, "." and ".." left out, in the order the system returns them.
+class DirectoryReader {
+public:
+    static Result<DirectoryReader> open(Path const& path);
+
+    DirectoryReader(DirectoryReader&& other) noexcept;
+    DirectoryReader& operator=(DirectoryReader&&) = delete;
+    ~DirectoryReader();
+
+    // The next entry's on-disk name; none at the end or when the system cannot read further.
+    std::optional<std::string> next();
+
+private:
+    explicit DirectoryReader(DIR* dir)
+        : m_dir(dir)
+    {
+    }
+
+    DIR* m_dir;
+};
+
+}

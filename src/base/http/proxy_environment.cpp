@@ -1,0 +1,31 @@
+#include "base/http/proxy_environment.hpp"
+
+#include <cstdlib>
+#include <initializer_list>
+
+namespace quillforge::http {
+
+namespace {
+
+std::string first_set(std::initializer_list<char const*> names)
+{
+    for (auto const* name : names)
+        if (auto const* value = std::getenv(name); value && *value)
+            return value;
+    return {};
+}
+
+}
+
+ProxySettings proxy_from_environment(std::string_view scheme)
+{
+    ProxySettings settings;
+    if (scheme == "https")
+        settings.proxy = first_set({ "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY" });
+    else
+        settings.proxy = first_set({ "http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY" });
+    settings.no_proxy = first_set({ "no_proxy", "NO_PROXY" });
+    return settings;
+}
+
+}

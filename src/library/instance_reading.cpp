@@ -1,0 +1,78 @@
+#include "base/fs.hpp"
+#include "base/unicode.hpp"
+#include "library/frontmatter.hpp"
+#include "library/instances.hpp"
+#include "library/paths.hpp"
+
+#include <algorithm>
+
+namespace quillforge {
+
+namespace {
+
+std::string_view ordering_key(Instance const& instance)
+{
+    if (instance.updated_at)
+        return *instance.updated_at;
+    if (instance.created_at)
+        return *instance.created_at;
+    return {};
+}
+
+bool is_variation_file_name(std::string_view name) { return name.ends_with(".md") && name != "template.md"; }
+
+}
+
+void sort_newest_first(std::vector<Instance>& instances)
+{
+    std::ranges::stable_sort(
+        instances, [](Instance const& a, Instance const& b) { return ordering_key(a) > ordering_key(b); });
+}
+
+std::vector<Instance> get_instances(
+    SettingsLocation const& location, std::string_view group_id, std::string_view template_id)
+{
+    std::vector<Instance> instances;
+    auto root = load_settings(location).root_folder;
+    if (!root)
+        return instances;
+    auto folder = validate_path(*root, { group_id, template_id });
+    if (!folder)
+        return instances;
+    auto reader = fs::DirectoryReader::open(*folder);
+    if (!reader)
+        return instances;
+    std::filesystem::path folder_path = *folder;
+    while (auto on_disk = reader->next()) {
+        auto name = decode_utf8_lossy(*on_disk);
+        if (!is_variation_file_name(name))
+            continue;
+        auto path = folder_path / *on_disk;
+        if (auto st = fs::status(path); !st || !fs::is_regular_file(*st))
+            continue;
+        auto text = fs::read_text_file(path);
+        if (!text)
+            continue;
+        if (auto instance = parse_instance_file(*text, trim_md_extension(name)))
+            instances.push_back(std::move(*instance));
+    }
+    sort_newest_first(instances);
+    return instances;
+}
+
+std::optional<Instance> get_instance(SettingsLocation const& location, std::string_view group_id,
+    std::string_view template_id, std::string_view instance_id)
+{
+    auto root = load_settings(location).root_folder;
+    if (!root)
+        return std::nullopt;
+    auto path = validate_path(*root, { group_id, template_id, std::string(instance_id) + ".md" });
+    if (!path)
+        return std::nullopt;
+    auto text = fs::read_text_file(*path);
+    if (!text)
+        return std::nullopt;
+    return parse_instance_file(*text, std::string(instance_id));
+}
+
+}

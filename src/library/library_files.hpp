@@ -1,0 +1,41 @@
+#pragma once
+
+#include "base/error.hpp"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace quillforge {
+
+// Something stands at the path (a file, a folder, or a link to either).
+bool path_exists(std::filesystem::path const& path);
+
+// Nothing at the path, or a dangling link, is no failure and changes nothing.
+Result<void> remove_if_present(std::filesystem::path const& path);
+
+// Library files are replaced whole; new ones get octal 666 reduced by the umask.
+Result<void> write_library_file(std::filesystem::path const& path, std::string_view text);
+
+struct FreeId {
+    std::string id;
+    std::string path;
+};
+
+// Tries `base`, then base-1, base-2 … and takes the first candidate that `is_taken` does not claim. `make_path`
+// turns a candidate into its path, and its refusal ends the search.
+template<typename MakePath, typename IsTaken>
+Result<FreeId> find_free_id(std::string const& base, MakePath make_path, IsTaken is_taken)
+{
+    std::string candidate = base;
+    for (unsigned long long counter = 1;; ++counter) {
+        Result<std::string> path = make_path(candidate);
+        if (!path)
+            return std::unexpected(path.error());
+        if (!is_taken(*path))
+            return FreeId { std::move(candidate), std::move(*path) };
+        candidate = base + "-" + std::to_string(counter);
+    }
+}
+
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "library/settings.hpp"
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace quillforge {
+
+// The stored root (the empty text included), or "No root folder selected".
+Result<std::string> require_root_folder(SettingsLocation const& location);
+
+// Joins the root and one to three id components with "/". A component that is empty, ".", or holds "..", "/",
+// "\" or NUL is refused with "Invalid path: Dangerous characters detected"; a result that does not begin with
+// the root and "/" (only possible for an empty root) with "Invalid path: Path traversal detected". The test is
+// purely textual: nothing on disk is looked at.
+Result<std::string> validate_path(std::string_view root, std::initializer_list<std::string_view> components);
+
+}

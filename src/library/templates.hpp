@@ -1,0 +1,27 @@
+#pragma once
+
+#include "library/records.hpp"
+#include "library/settings.hpp"
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace quillforge {
+
+// Reading: an unset root, a refused id or an unreadable file give the empty list or none, never an error.
+std::vector<Template> get_templates(SettingsLocation const& location, std::string_view group_id);
+std::optional<Template> get_template(
+    SettingsLocation const& location, std::string_view group_id, std::string_view template_id);
+
+// Changing: each answers the first error met; earlier steps are not undone.
+Result<Template> create_template(SettingsLocation const& location, std::string_view group_id, std::string_view name);
+Result<void> delete_template(SettingsLocation const& location, std::string_view group_id, std::string_view template_id);
+Result<Template> rename_template(SettingsLocation const& location, std::string_view group_id,
+    std::string_view template_id, std::string_view new_name);
+Result<void> save_template(SettingsLocation const& location, std::string_view group_id, std::string_view template_id,
+    std::string_view name, std::string_view content, std::optional<InputsMap> const& inputs);
+Result<Template> import_template(SettingsLocation const& location, std::string_view group_id, std::string name,
+    std::string content, std::optional<InputsMap> inputs);
+
+}

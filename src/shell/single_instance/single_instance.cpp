@@ -1,0 +1,232 @@
+#include "shell/single_instance/single_instance.hpp"
+
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <optional>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <thread>
+
+namespace quillforge {
+
+namespace {
+
+// A launch message is the working directory and each argument, each followed by a NUL byte: neither can hold one.
+constexpr size_t max_message = 8 << 20;
+// A peer that stops sending before its message is complete is dropped after this long.
+constexpr timeval peer_timeout { 5, 0 };
+// How long a later launch waits for an instance that holds the lock but does not listen yet (or any more).
+constexpr auto claim_patience = std::chrono::seconds(10);
+
+std::string encode(SecondLaunch const& launch)
+{
+    std::string out = launch.cwd;
+    out.push_back('\0');
+    for (auto const& arg : launch.args) {
+        out += arg;
+        out.push_back('\0');
+    }
+    return out;
+}
+
+std::optional<SecondLaunch> decode(std::string_view message)
+{
+    if (message.empty() || message.back() != '\0')
+        return std::nullopt;
+    SecondLaunch launch;
+    bool first = true;
+    while (!message.empty()) {
+        auto end = message.find('\0');
+        std::string part(message.substr(0, end));
+        message.remove_prefix(end + 1);
+        if (first)
+            launch.cwd = std::move(part);
+        else
+            launch.args.push_back(std::move(part));
+        first = false;
+    }
+    return launch;
+}
+
+Result<sockaddr_un> socket_address(std::filesystem::path const& path)
+{
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    auto const& text = path.native();
+    if (text.size() >= sizeof(address.sun_path))
+        return fail(fmt::format("socket path too long: {}", text));
+    text.copy(address.sun_path, text.size());
+    return address;
+}
+
+Result<UniqueFd> unix_socket()
+{
+    UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!fd)
+        return std::unexpected(os_error(errno));
+    return fd;
+}
+
+bool send_all(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        auto sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<size_t>(sent));
+    }
+    return true;
+}
+
+// Reads until the peer shuts its side; none on a timeout, an error or an oversized message.
+std::optional<std::string> receive_all(int fd)
+{
+    std::string out;
+    char buffer[16384];
+    for (;;) {
+        auto got = ::recv(fd, buffer, sizeof buffer, 0);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            return out;
+        if (out.size() + static_cast<size_t>(got) > max_message)
+            return std::nullopt;
+        out.append(buffer, static_cast<size_t>(got));
+    }
+}
+
+enum class HandOver { Done, NobodyListening };
+
+Result<HandOver> hand_over(sockaddr_un const& address, SecondLaunch const& launch)
+{
+    auto fd = unix_socket();
+    if (!fd)
+        return std::unexpected(fd.error());
+    if (::connect(fd->get(), reinterpret_cast<sockaddr const*>(&address), sizeof address) != 0) {
+        if (errno == ECONNREFUSED || errno == ENOENT)
+            return HandOver::NobodyListening;
+        return fail(fmt::format("cannot reach the running instance: {}", os_error(errno).message));
+    }
+    // What was sent stays readable after this process ends, so it need not wait for the running instance.
+    if (!send_all(fd->get(), encode(launch)))
+        return fail(fmt::format("cannot hand over to the running instance: {}", os_error(errno).message));
+    return HandOver::Done;
+}
+
+Result<UniqueFd> listen_on(std::filesystem::path const& path, sockaddr_un const& address)
+{
+    // Only the holder of the lock gets here, so a socket file left behind belongs to a crashed instance.
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+        return fail(fmt::format("cannot remove the stale socket {}: {}", path.string(), os_error(errno).message));
+    auto fd = unix_socket();
+    if (!fd)
+        return std::unexpected(fd.error());
+    if (::bind(fd->get(), reinterpret_cast<sockaddr const*>(&address), sizeof address) != 0)
+        return fail(fmt::format("cannot bind {}: {}", path.string(), os_error(errno).message));
+    if (::chmod(path.c_str(), 0600) != 0 || ::listen(fd->get(), SOMAXCONN) != 0)
+        return fail(fmt::format("cannot listen on {}: {}", path.string(), os_error(errno).message));
+    return fd;
+}
+
+bool peer_is_this_user(int fd)
+{
+    ucred peer {};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::geteuid();
+}
+
+}
+
+SingleInstance::SingleInstance(std::filesystem::path socket_path, UniqueFd lock, UniqueFd socket, UniqueFd stop_event)
+    : m_socket_path(std::move(socket_path))
+    , m_lock(std::move(lock))
+    , m_socket(std::move(socket))
+    , m_stop_event(std::move(stop_event))
+{
+}
+
+Result<std::unique_ptr<SingleInstance>> SingleInstance::claim(
+    std::filesystem::path socket_path, SecondLaunch const& launch)
+{
+    auto address = socket_address(socket_path);
+    if (!address)
+        return std::unexpected(address.error());
+    auto lock_path = socket_path.native() + ".lock";
+    UniqueFd lock(::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (!lock)
+        return fail(fmt::format("cannot open {}: {}", lock_path, os_error(errno).message));
+
+    auto deadline = std::chrono::steady_clock::now() + claim_patience;
+    for (;;) {
+        if (::flock(lock.get(), LOCK_EX | LOCK_NB) == 0) {
+            auto socket = listen_on(socket_path, *address);
+            if (!socket)
+                return std::unexpected(socket.error());
+            UniqueFd stop_event(::eventfd(0, EFD_CLOEXEC));
+            if (!stop_event)
+                return std::unexpected(os_error(errno));
+            return std::unique_ptr<SingleInstance>(new SingleInstance(
+                std::move(socket_path), std::move(lock), std::move(*socket), std::move(stop_event)));
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return fail(fmt::format("cannot lock {}: {}", lock_path, os_error(errno).message));
+        auto handed = hand_over(*address, launch);
+        if (!handed)
+            return std::unexpected(handed.error());
+        if (*handed == HandOver::Done)
+            return nullptr;
+        // The lock holder is starting up or shutting down; try again until one of the two settles.
+        if (std::chrono::steady_clock::now() > deadline)
+            return fail("the running instance holds its lock but does not listen");
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+void SingleInstance::serve(Spawn spawn, OnLaunch on_launch)
+{
+    m_listener = std::thread([this, spawn = std::move(spawn), on_launch = std::move(on_launch)] { listen(spawn, on_launch); });
+}
+
+void SingleInstance::listen(Spawn const& spawn, OnLaunch const& on_launch)
+{
+    pollfd fds[2] = { { m_socket.get(), POLLIN, 0 }, { m_stop_event.get(), POLLIN, 0 } };
+    for (;;) {
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        if (fds[1].revents != 0)
+            return;
+        UniqueFd peer(::accept4(m_socket.get(), nullptr, nullptr, SOCK_CLOEXEC));
+        if (!peer || !peer_is_this_user(peer.get()))
+            continue;
+        ::setsockopt(peer.get(), SOL_SOCKET, SO_RCVTIMEO, &peer_timeout, sizeof peer_timeout);
+        auto message = receive_all(peer.get());
+        peer.reset();
+        if (auto launch = message ? decode(*message) : std::nullopt)
+            spawn([on_launch, launch = std::move(*launch)]() mutable { on_launch(std::move(launch)); });
+    }
+}
+
+SingleInstance::~SingleInstance()
+{
+    uint64_t one = 1;
+    [[maybe_unused]] auto ignored = ::write(m_stop_event.get(), &one, sizeof one);
+    if (m_listener.joinable())
+        m_listener.join();
+    // Removed while the lock is still ours, so the socket of a process that takes over next is never touched.
+    ::unlink(m_socket_path.c_str());
+}
+
+}

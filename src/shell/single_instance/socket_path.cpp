@@ -1,0 +1,56 @@
+#include "shell/single_instance/socket_path.hpp"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fmt/format.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quillforge {
+
+namespace {
+
+std::string socket_file_name(std::string_view identifier)
+{
+    std::string name(identifier);
+    for (char& c : name) {
+        if (c == '.' || c == '-')
+            c = '_';
+    }
+    return name + "_si.sock";
+}
+
+Result<void> ensure_private_folder(std::filesystem::path const& dir)
+{
+    if (::mkdir(dir.c_str(), 0700) == 0)
+        return {};
+    if (errno != EEXIST)
+        return fail(fmt::format("cannot create {}: {}", dir.string(), os_error(errno).message));
+    struct stat st {};
+    if (::lstat(dir.c_str(), &st) != 0)
+        return fail(fmt::format("cannot inspect {}: {}", dir.string(), os_error(errno).message));
+    if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0)
+        return fail(fmt::format("{} is not a private folder of this user", dir.string()));
+    return {};
+}
+
+}
+
+Result<std::filesystem::path> single_instance_socket_path(std::string_view identifier)
+{
+    auto name = socket_file_name(identifier);
+    if (char const* runtime_dir = std::getenv("XDG_RUNTIME_DIR"); runtime_dir && runtime_dir[0] == '/')
+        return std::filesystem::path(runtime_dir) / name;
+
+    std::error_code ec;
+    auto temp = std::filesystem::temp_directory_path(ec);
+    if (ec)
+        temp = "/tmp";
+    auto dir = temp / fmt::format("{}-{}", identifier, ::geteuid());
+    if (auto made = ensure_private_folder(dir); !made)
+        return std::unexpected(made.error());
+    return dir / name;
+}
+
+}

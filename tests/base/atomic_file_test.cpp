@@ -1,0 +1,89 @@
+#include "base/atomic_file.hpp"
+
+#include "support/temp_dir.hpp"
+#include "support/as_nobody.hpp"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace quillforge;
+using quillforge::testing::read_file;
+using quillforge::testing::TempDir;
+using quillforge::testing::write_file;
+namespace stdfs = std::filesystem;
+
+namespace {
+
+mode_t mode_of(stdfs::path const& path)
+{
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+std::vector<std::string> names_in(stdfs::path const& folder)
+{
+    std::vector<std::string> names;
+    for (auto const& entry : stdfs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::ranges::sort(names);
+    return names;
+}
+
+}
+
+TEST(AtomicFileTest, NewFilesTakeTheCallersModeLessTheUmask)
+{
+    TempDir dir;
+    mode_t old_mask = ::umask(022);
+    ASSERT_TRUE(replace_file(dir / "plain", "a"));
+    ASSERT_TRUE(replace_file(dir / "program", "b", 0777));
+    ::umask(old_mask);
+    EXPECT_EQ(mode_of(dir / "plain"), 0644u);
+    EXPECT_EQ(mode_of(dir / "program"), 0755u);
+    EXPECT_EQ(read_file(dir / "plain"), "a");
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string> { "plain", "program" }));
+}
+
+TEST(AtomicFileTest, ReplacingKeepsModeAndLinks)
+{
+    TempDir dir;
+    write_file(dir / "target.md", "old");
+    ::chmod((dir / "target.md").c_str(), 0600);
+    stdfs::create_symlink("target.md", dir / "link.md");
+
+    ASSERT_TRUE(replace_file(dir / "link.md", "new"));
+    EXPECT_TRUE(stdfs::is_symlink(dir / "link.md"));
+    EXPECT_EQ(read_file(dir / "target.md"), "new");
+    EXPECT_EQ(mode_of(dir / "target.md"), 0600u);
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string> { "link.md", "target.md" }));
+}
+
+TEST(AtomicFileTest, AFailedReplaceLeavesTheOldFileAndNoTemporary)
+{
+    TempDir dir;
+    auto missing = replace_file(dir / "no-folder/file", "x");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().message, "No such file or directory (os error 2)");
+
+    stdfs::create_directory(dir / "a-folder");
+    auto onto_folder = replace_file(dir / "a-folder", "x");
+    ASSERT_FALSE(onto_folder);
+    EXPECT_EQ(onto_folder.error().message, "Is a directory (os error 21)");
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string> { "a-folder" }));
+
+    write_file(dir / "locked/file", "old");
+    stdfs::permissions(dir.path(), stdfs::perms(0755));
+    stdfs::permissions(dir / "locked", stdfs::perms(0755));
+    stdfs::permissions(dir / "locked/file", stdfs::perms(0666));
+    auto refused = quillforge::testing::run_as_nobody([&] {
+        auto replaced = replace_file(dir / "locked/file", "new");
+        return replaced ? std::string("replaced") : replaced.error().message;
+    });
+    if (!refused)
+        GTEST_SKIP() << "cannot drop privileges to nobody here";
+    EXPECT_EQ(*refused, "Permission denied (os error 13)");
+    EXPECT_EQ(read_file(dir / "locked/file"), "old");
+    EXPECT_EQ(names_in(dir / "locked"), (std::vector<std::string> { "file" }));
+}

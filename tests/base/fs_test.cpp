@@ -1,0 +1,97 @@
+#include "base/fs.hpp"
+
+#include "support/temp_dir.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <gtest/gtest.h>
+#include <vector>
+
+using namespace quillforge;
+using quillforge::testing::TempDir;
+using quillforge::testing::write_file;
+namespace stdfs = std::filesystem;
+
+TEST(FsTest, ErrorsCarryTheSystemMessageAndNumber)
+{
+    TempDir dir;
+    auto missing = fs::read_file(dir / "missing");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().message, "No such file or directory (os error 2)");
+
+    auto folder = fs::read_file(dir.path());
+    ASSERT_FALSE(folder);
+    EXPECT_EQ(folder.error().message, "Is a directory (os error 21)");
+}
+
+TEST(FsTest, TextFilesMustBeUtf8)
+{
+    TempDir dir;
+    write_file(dir / "good", "caf\xC3\xA9");
+    write_file(dir / "bad", "caf\xE9");
+    write_file(dir / "cut", "\xE2\x82");
+    EXPECT_EQ(fs::read_text_file(dir / "good").value(), "caf\xC3\xA9");
+    for (auto name : { "bad", "cut" }) {
+        auto read = fs::read_text_file(dir / name);
+        ASSERT_FALSE(read) << name;
+        EXPECT_EQ(read.error().message, "stream did not contain valid UTF-8");
+        EXPECT_TRUE(fs::read_file(dir / name)) << "bytes are still readable";
+    }
+}
+
+TEST(FsTest, CreateDirectoriesMakesEveryMissingFolderAndAcceptsAnExistingOne)
+{
+    TempDir dir;
+    ASSERT_TRUE(fs::create_directories(dir / "a/b/c"));
+    EXPECT_TRUE(stdfs::is_directory(dir / "a/b/c"));
+    EXPECT_TRUE(fs::create_directories(dir / "a/b/c"));
+    EXPECT_TRUE(fs::create_directories(dir / "a/b/"));
+
+    write_file(dir / "file", "x");
+    auto onto_file = fs::create_directories(dir / "file");
+    ASSERT_FALSE(onto_file);
+    EXPECT_EQ(onto_file.error().message, "File exists (os error 17)");
+    auto under_file = fs::create_directories(dir / "file/sub");
+    ASSERT_FALSE(under_file);
+    EXPECT_EQ(under_file.error().message, "Not a directory (os error 20)");
+}
+
+TEST(FsTest, RemoveTreeRemovesLinksWithoutFollowingThem)
+{
+    TempDir dir;
+    write_file(dir / "outside/keep.txt", "keep");
+    write_file(dir / "tree/sub/file.txt", "x");
+    stdfs::create_directory_symlink(dir / "outside", dir / "tree/sub/link-to-folder");
+    stdfs::create_symlink(dir / "outside/keep.txt", dir / "tree/link-to-file");
+    stdfs::create_symlink(dir / "nowhere", dir / "tree/dangling");
+    stdfs::create_directory_symlink(dir / "outside", dir / "top-link");
+
+    ASSERT_TRUE(fs::remove_tree(dir / "tree"));
+    EXPECT_FALSE(stdfs::exists(stdfs::symlink_status(dir / "tree")));
+    ASSERT_TRUE(fs::remove_tree(dir / "top-link"));
+    EXPECT_FALSE(stdfs::exists(stdfs::symlink_status(dir / "top-link")));
+    EXPECT_EQ(quillforge::testing::read_file(dir / "outside/keep.txt"), "keep");
+
+    auto missing = fs::remove_tree(dir / "tree");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().message, "No such file or directory (os error 2)");
+}
+
+TEST(FsTest, DirectoryReaderListsRawNamesWithoutDots)
+{
+    TempDir dir;
+    write_file(dir / "a", "");
+    write_file(dir / ".hidden", "");
+    write_file(dir / "caf\xE9", "");
+    auto reader = fs::DirectoryReader::open(dir.path());
+    ASSERT_TRUE(reader);
+    std::vector<std::string> names;
+    while (auto name = reader->next())
+        names.push_back(*name);
+    std::ranges::sort(names);
+    EXPECT_EQ(names, (std::vector<std::string> { ".hidden", "a", "caf\xE9" }));
+
+    auto missing = fs::DirectoryReader::open(dir / "missing");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().message, "No such file or directory (os error 2)");
+}

@@ -1,0 +1,137 @@
+#include "library/library_listing.hpp"
+#include "library/root_folder.hpp"
+#include "library/settings_path.hpp"
+
+#include "base/fs.hpp"
+#include "support/temp_dir.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace quillforge;
+using quillforge::testing::write_file;
+namespace stdfs = std::filesystem;
+
+namespace {
+
+class LibraryListingTest : public quillforge::testing::TempHomeTest {
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        ASSERT_TRUE(set_root_folder(settings_file_path(), root().string()));
+    }
+
+    stdfs::path root() const { return dir() / "library"; }
+
+    void add_template(stdfs::path const& folder, std::string_view name)
+    {
+        write_file(folder / "template.md", "---\nname: \"" + std::string(name) + "\"\n---\n\nBody");
+    }
+
+    // The order in which the system lists a folder, which ties keep.
+    std::vector<std::string> listing_order(stdfs::path const& folder)
+    {
+        std::vector<std::string> names;
+        auto reader = fs::DirectoryReader::open(folder);
+        while (auto name = reader->next())
+            names.push_back(*name);
+        return names;
+    }
+};
+
+std::vector<std::string> ids_of(auto const& records)
+{
+    std::vector<std::string> ids;
+    for (auto const& r : records)
+        ids.push_back(r.id);
+    return ids;
+}
+
+}
+
+TEST_F(LibraryListingTest, ListsOnlyVisibleFoldersWithReadableTemplates)
+{
+    auto group = root() / "group";
+    add_template(group / "zeta", "Zeta");
+    add_template(group / "alpha", "alpha");
+    add_template(group / "upper", "Beta");
+    add_template(group / "accent", "\xC3\xA9t\xC3\xA9"); // after every ASCII letter in code-point order
+    write_file(group / "plain/template.md", "no front matter");
+    add_template(group / ".hidden", "Hidden");
+    stdfs::create_directories(group / "empty");
+    write_file(group / "latin1/template.md", "---\nname: \"caf\xE9\"\n---\n");
+    write_file(group / "loose-file.md", "---\nname: \"Loose\"\n---\n");
+    stdfs::create_directory(group / "folder-as-file");
+    stdfs::create_directory(group / "folder-as-file/template.md");
+    add_template(dir() / "elsewhere/linked", "Linked");
+    stdfs::create_directory_symlink(dir() / "elsewhere/linked", group / "link");
+
+    auto templates = list_group_templates(group);
+    EXPECT_EQ(ids_of(templates),
+        (std::vector<std::string> { "alpha", "upper", "link", "plain", "zeta", "accent" }));
+    EXPECT_EQ(templates[0].name, "alpha");
+    EXPECT_EQ(templates[3].name, "Untitled");
+    EXPECT_FALSE(templates[0].content);
+    EXPECT_FALSE(templates[0].inputs);
+
+    // A front matter that cannot be read still lists its template, by the fallback name.
+    write_file(root() / "other/unreadable/template.md", "---\nname: [unclosed\n---\nBody");
+    auto unreadable = list_group_templates(root() / "other");
+    ASSERT_EQ(unreadable.size(), 1u);
+    EXPECT_EQ(unreadable[0].name, "Untitled");
+
+    EXPECT_TRUE(list_group_templates(root() / "missing").empty());
+}
+
+TEST_F(LibraryListingTest, GroupsAreFoldersAndLinksToFoldersUnderTheRoot)
+{
+    add_template(root() / "Work/t", "T");
+    stdfs::create_directories(root() / "archive");
+    stdfs::create_directories(root() / ".trash");
+    stdfs::create_directories(root() / "a..b\\c");
+    add_template(root() / "caf\xE9/inside", "Inside");
+    write_file(root() / "notes.txt", "");
+    stdfs::create_directories(dir() / "outside");
+    stdfs::create_directory_symlink(dir() / "outside", root() / "linked");
+    stdfs::create_symlink(root() / "notes.txt", root() / "file-link");
+    stdfs::create_symlink(root() / "nowhere", root() / "dangling");
+
+    auto groups = list_groups(settings_file_path());
+    EXPECT_EQ(ids_of(groups), (std::vector<std::string> { "a..b\\c", "archive", "caf\xEF\xBF\xBD", "linked", "Work" }));
+    EXPECT_EQ(groups[2].name, groups[2].id);
+    // A name that is not UTF-8 still shows what its folder holds.
+    EXPECT_EQ(ids_of(groups[2].templates), (std::vector<std::string> { "inside" }));
+    EXPECT_EQ(ids_of(groups[4].templates), (std::vector<std::string> { "t" }));
+}
+
+TEST_F(LibraryListingTest, TiesKeepTheFolderListingOrder)
+{
+    for (auto name : { "b1", "b2", "b3", "b4" })
+        add_template(root() / "g" / name, name[1] % 2 ? "Same" : "sAME");
+    add_template(root() / "g/first", "a");
+    stdfs::create_directories(root() / "Dup");
+    stdfs::create_directories(root() / "dup");
+
+    std::vector<std::string> ties;
+    for (auto const& name : listing_order(root() / "g"))
+        if (name.starts_with('b'))
+            ties.push_back(name);
+    ties.insert(ties.begin(), "first");
+    EXPECT_EQ(ids_of(list_group_templates(root() / "g")), ties);
+
+    std::vector<std::string> groups;
+    for (auto const& name : listing_order(root()))
+        if (name != "g")
+            groups.push_back(name);
+    groups.push_back("g");
+    EXPECT_EQ(ids_of(list_groups(settings_file_path())), groups);
+}
+
+TEST_F(LibraryListingTest, NoRootOrAMissingRootListsNothing)
+{
+    EXPECT_TRUE(list_groups(settings_file_path()).empty());
+    ASSERT_TRUE(set_root_folder(settings_file_path(), ""));
+    EXPECT_TRUE(list_groups(settings_file_path()).empty());
+    stdfs::remove(dir() / "home/.local/share/app.quillforge/settings.json");
+    EXPECT_TRUE(list_groups(settings_file_path()).empty());
+}

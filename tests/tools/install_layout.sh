@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# What make install puts in place: the program, its icons, and a valid desktop entry that handles quillforge://
+# links and is registered with xdg-mime. The prefix holds a space, which the entry's Exec line must quote.
+set -u
+build=$1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+export HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/home/.config" XDG_DATA_HOME="$tmp/home/.local/share"
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
+prefix="$tmp/install root"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+cmake --install "$build" --prefix "$prefix" >"$tmp/log" 2>&1 || { cat "$tmp/log"; fail "cmake --install"; exit 1; }
+
+entry="$prefix/share/applications/app.quillforge.desktop"
+for f in bin/quillforge share/icons/hicolor/32x32/apps/app.quillforge.png \
+  share/icons/hicolor/128x128/apps/app.quillforge.png share/icons/hicolor/256x256/apps/app.quillforge.png \
+  share/icons/hicolor/scalable/apps/app.quillforge.svg share/applications/app.quillforge.desktop; do
+  [ -e "$prefix/$f" ] || fail "missing $f"
+done
+[ -x "$prefix/bin/quillforge" ] || fail "the program is not executable"
+desktop-file-validate "$entry" || fail "desktop-file-validate"
+grep -qxF "Exec=\"$prefix/bin/quillforge\" %u" "$entry" || fail "Exec line: $(grep ^Exec= "$entry")"
+grep -qxF "MimeType=x-scheme-handler/quillforge;" "$entry" || fail "MimeType line"
+# GIO is what GTK programs and browsers ask for the handler of a link.
+handler=$(XDG_DATA_DIRS="$prefix/share" gio mime x-scheme-handler/quillforge | head -n 1)
+[[ "$handler" == *': app.quillforge.desktop' ]] || fail "the default handler is: $handler"
+exit $failures
