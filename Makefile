@@ -3,7 +3,7 @@ PRESET ?= debug
 BUILD := build/$(PRESET)
 PREFIX ?= /usr/local
 
-.PHONY: deps configure build test run bench install clean package
+.PHONY: deps configure build test run bench fuzz install clean package
 
 deps:
 	@scripts/install-deps
@@ -29,6 +29,11 @@ bench:
 package:
 	@$(MAKE) --no-print-directory PRESET=release build
 	@scripts/make-package build/release
+
+# make fuzz FUZZ_SECONDS=600
+FUZZ_SECONDS ?= 60
+fuzz:
+	@scripts/run-fuzz $(FUZZ_SECONDS)
 
 install:
 	@$(MAKE) --no-print-directory PRESET=release build

@@ -1,13 +1,17 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace quillforge {
 
 // An insertion-ordered map with text keys; setting a key again replaces its value at its first place.
+// A hash index beside the entries keeps setting many keys linear (a file may declare thousands of inputs).
 template<typename V>
 class OrderedMap {
 public:
@@ -19,13 +23,14 @@ public:
             *existing = std::move(value);
             return;
         }
+        m_index.emplace(key, m_entries.size());
         m_entries.emplace_back(std::move(key), std::move(value));
     }
 
     V* find(std::string_view key)
     {
-        auto it = std::ranges::find_if(m_entries, [&](Entry const& e) { return e.first == key; });
-        return it == m_entries.end() ? nullptr : &it->second;
+        auto it = m_index.find(key);
+        return it == m_index.end() ? nullptr : &m_entries[it->second].second;
     }
     V const* find(std::string_view key) const { return const_cast<OrderedMap*>(this)->find(key); }
 
@@ -34,10 +39,16 @@ public:
     auto begin() const { return m_entries.begin(); }
     auto end() const { return m_entries.end(); }
 
-    bool operator==(OrderedMap const&) const = default;
+    bool operator==(OrderedMap const& other) const { return m_entries == other.m_entries; }
 
 private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view> {}(key); }
+    };
+
     std::vector<Entry> m_entries;
+    std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> m_index;
 };
 
 }

@@ -1,14 +1,48 @@
 #include "lib/run_app.hpp"
 
-#include <cstdio>
+#include "lib/access_rules.hpp"
+#include "lib/app_context.hpp"
+#include "lib/app_setup.hpp"
+#include "lib/command_context.hpp"
+#include "lib/deep_link/deep_link_state.hpp"
+#include "lib/dispatcher.hpp"
+#include "library/settings_path.hpp"
+#include "shell/builder.hpp"
+#include "shell/components/opener_component.hpp"
+#include "shell/components/process_component.hpp"
+#include "shell/gtk/dialog_component.hpp"
+#include "shell/platform/opener.hpp"
+
+#include <algorithm>
+#include <memory>
+#include <string_view>
 
 namespace quillforge {
 
-// Until the window exists the program only says what it is.
-int run_app(int, char**)
+int run_app(int argc, char** argv)
 {
-    std::puts("Quillforge 0.3.2");
-    return 0;
+    BuildOptions options;
+    options.automation = std::any_of(argv + 1, argv + argc, [](char const* arg) { return std::string_view(arg) == "--automation"; });
+
+    AppBuilder builder;
+    auto& deep_link_state = builder.manage<DeepLinkState>();
+    auto dialog = std::make_unique<DialogComponent>();
+    auto& dialogs = *dialog;
+    builder.component(std::move(dialog));
+    builder.component(std::make_unique<OpenerComponent>(opener_url_scope()));
+    builder.component(std::make_unique<ProcessComponent>());
+    builder.setup(app_setup);
+
+    auto context = std::make_shared<CommandContext>();
+    context->settings_file = settings_file_path();
+    context->spawn = [&runtime = builder.runtime()](std::function<void()> task) { runtime.spawn(std::move(task)); };
+    context->deep_link_state = &deep_link_state;
+    context->open_path = open_path_with_default_app;
+    context->open_url = open_uri_with_default_app;
+    context->pick_folder = [&dialogs](FolderChoice choose) { dialogs.pick_folder(std::move(choose)); };
+    builder.command_handler([context](InvokeRequest request) { return invoke_handler_once(std::move(request), *context); });
+
+    return builder.run(build_app_context_on_own_thread(), options);
 }
 
 }

@@ -160,16 +160,16 @@ public:
 
     bool sample(std::size_t index, std::optional<ValuesMap>& out) const
     {
-        ValuesMap values = Json::object();
+        JsonObjectBuilder values;
         bool readable = map(index, [&](std::string name, std::size_t value) {
             auto json = yaml_to_json(m_document, value);
             if (!json)
                 return false;
-            values[name] = std::move(*json);
+            values.set(name, std::move(*json));
             return true;
         });
         if (readable && !is_null(index))
-            out = std::move(values);
+            out = std::move(values).build();
         return readable;
     }
 

@@ -110,6 +110,27 @@ Json resolve_integer(std::string_view digits, int base, bool negative)
 
 }
 
+void JsonObjectBuilder::set(std::string_view key, Json value)
+{
+    if (auto found = m_positions.find(key); found != m_positions.end()) {
+        m_members[found->second].second = std::move(value);
+        return;
+    }
+    m_positions.emplace(key, m_members.size());
+    m_members.emplace_back(std::string(key), std::move(value));
+}
+
+Json JsonObjectBuilder::build() &&
+{
+    Json object = Json::object();
+    // The keys are unique by now, so the members go straight into the object's vector.
+    auto& members = static_cast<Json::object_t::Container&>(object.get_ref<Json::object_t&>());
+    members.reserve(m_members.size());
+    for (auto& [key, value] : m_members)
+        members.emplace_back(std::move(key), std::move(value));
+    return object;
+}
+
 bool is_core_null(std::string_view t) { return t.empty() || t == "~" || t == "null" || t == "Null" || t == "NULL"; }
 
 Json resolve_plain_scalar(std::string_view t)
@@ -158,7 +179,7 @@ std::optional<Json> yaml_to_json(YamlDocument const& document, std::size_t index
         return array;
     }
     case YamlNode::Kind::Mapping: {
-        Json object = Json::object();
+        JsonObjectBuilder object;
         for (std::size_t i = 0; i + 1 < node.children.size(); i += 2) {
             YamlNode const& key = document.node(node.children[i]);
             if (key.kind != YamlNode::Kind::Scalar)
@@ -166,9 +187,9 @@ std::optional<Json> yaml_to_json(YamlDocument const& document, std::size_t index
             auto value = yaml_to_json(document, node.children[i + 1]);
             if (!value)
                 return std::nullopt;
-            object[key.text] = std::move(*value);
+            object.set(key.text, std::move(*value));
         }
-        return object;
+        return std::move(object).build();
     }
     }
     return std::nullopt;

@@ -3,10 +3,31 @@
 #include "base/json.hpp"
 #include "library/yaml_document.hpp"
 
+#include <functional>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace quillforge {
+
+// Builds a JSON object in which a repeated key replaces the earlier value in its first place, in linear time (the
+// JSON library's ordered objects look every key up one by one).
+class JsonObjectBuilder {
+public:
+    void set(std::string_view key, Json value);
+    Json build() &&;
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view> {}(key); }
+    };
+
+    std::vector<std::pair<std::string, Json>> m_members;
+    std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> m_positions;
+};
 
 // The YAML 1.2 core schema's null spellings: empty, ~, null, Null, NULL.
 bool is_core_null(std::string_view plain_text);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "shell/component.hpp"
+
+namespace quillforge {
+
+// "process": ending the program with a status, or ending it and starting it again.
+class ProcessComponent final : public Component {
+public:
+    std::string_view name() const override { return "process"; }
+    bool handle(BuiltinCall& call) override;
+};
+
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "shell/component.hpp"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+namespace quillforge {
+
+// "dialog": native message windows and the folder picker; replaces the page's alert and confirm.
+class DialogComponent final : public Component {
+public:
+    using FolderChoice = std::function<void(std::optional<std::filesystem::path>)>;
+
+    std::string_view name() const override { return "dialog"; }
+    void initialize(App& app, Json const& settings) override;
+    std::vector<std::string> page_scripts() const override;
+    bool handle(BuiltinCall& call) override;
+
+    // Shows the folder picker over window "main" (from any thread); `choice` is called once on the main thread
+    // with the chosen folder, or with none when the user cancels.
+    void pick_folder(FolderChoice choice);
+
+private:
+    App* m_app = nullptr;
+};
+
+}

@@ -1,0 +1,16 @@
+#include "shell/injected_scripts.hpp"
+
+#include "base/json.hpp"
+
+namespace quillforge {
+
+std::string bridge_script(std::string_view window_label)
+{
+    std::string script(bridge_source());
+    script += '(';
+    append_json_string(script, window_label);
+    script += ");";
+    return script;
+}
+
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quillforge {
+
+// The shell's scripts for our pages (src/shell/scripts), run in the top frame before the page's own.
+std::string_view bridge_source();
+std::string_view drag_region_source();
+std::string_view dialog_source();
+std::string_view opener_source();
+
+// The bridge for the window labelled `window_label`.
+std::string bridge_script(std::string_view window_label);
+
+}

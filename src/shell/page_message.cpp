@@ -1,0 +1,39 @@
+#include "shell/page_message.hpp"
+
+namespace quillforge {
+
+Result<PageCall> parse_page_call(std::string_view text)
+{
+    auto json = parse_json(text);
+    if (!json || !json->is_object())
+        return fail("invalid message: not a JSON object");
+    auto cmd = json->find("cmd");
+    if (cmd == json->end() || !cmd->is_string())
+        return fail("invalid message: no command name");
+    auto args = json->find("args");
+    if (args != json->end() && !args->is_object())
+        return fail("invalid message: the arguments are not an object");
+    return PageCall { cmd->get<std::string>(), args == json->end() ? Json::object() : std::move(*args) };
+}
+
+std::string answer_envelope(InvokeAnswer const& answer)
+{
+    std::string out = answer.ok ? "{\"ok\":" : "{\"err\":";
+    if (answer.ok)
+        out += answer.payload;
+    else
+        append_json_string(out, answer.payload);
+    out += '}';
+    return out;
+}
+
+bool has_origin(std::string_view uri, std::string_view origin)
+{
+    if (!uri.starts_with(origin))
+        return false;
+    // The origin must end where the authority ends, so "app://localhost.evil" or "app://localhost:1" never match.
+    auto rest = uri.substr(origin.size());
+    return rest.empty() || rest.front() == '/' || rest.front() == '?' || rest.front() == '#';
+}
+
+}

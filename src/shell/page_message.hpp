@@ -1,0 +1,26 @@
+#pragma once
+
+#include "base/error.hpp"
+#include "base/json.hpp"
+#include "shell/invoke.hpp"
+
+#include <string>
+#include <string_view>
+
+namespace quillforge {
+
+// What the page's bridge posts: {"cmd": name, "args": object}.
+struct PageCall {
+    std::string command;
+    Json args;
+};
+
+Result<PageCall> parse_page_call(std::string_view text);
+
+// The one envelope per answer: {"ok":<answer JSON>} or {"err":"<text>"}.
+std::string answer_envelope(InvokeAnswer const& answer);
+
+// Exact comparison of scheme, host and port of `uri` with `origin` ("scheme://host[:port]").
+bool has_origin(std::string_view uri, std::string_view origin);
+
+}

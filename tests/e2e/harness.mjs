@@ -1,0 +1,106 @@
+// Starts what an end-to-end test needs: a private X server, WebKit's WebDriver and the app driven by it, with a
+// fresh HOME, and stops them again. Displays and ports are chosen free, so runs can share the machine.
+import { spawn } from 'node:child_process'
+import { mkdirSync, mkdtempSync, rmSync } from 'node:fs'
+import net from 'node:net'
+import { tmpdir } from 'node:os'
+import { join } from 'node:path'
+import { remote } from 'webdriverio'
+
+export const app = process.env.QF_APP
+
+export async function startXvfb() {
+  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp'], {
+    stdio: ['ignore', 'ignore', 'inherit', 'pipe'],
+  })
+  const display = await new Promise((resolve, reject) => {
+    let text = ''
+    xvfb.stdio[3].on('data', (chunk) => {
+      text += chunk
+      if (text.includes('\n')) resolve(`:${text.trim()}`)
+    })
+    xvfb.on('exit', (code) => reject(new Error(`Xvfb ended with ${code}`)))
+  })
+  return { display, stop: () => xvfb.kill() }
+}
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = net.createServer()
+    server.on('error', reject)
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address()
+      server.close(() => resolve(port))
+    })
+  })
+}
+
+async function waitForPort(port, deadline = Date.now() + 10000) {
+  for (;;) {
+    const open = await new Promise((resolve) => {
+      const socket = net.connect(port, '127.0.0.1', () => {
+        socket.end()
+        resolve(true)
+      })
+      socket.on('error', () => resolve(false))
+    })
+    if (open) return
+    if (Date.now() > deadline) throw new Error(`nothing listens on port ${port}`)
+    await new Promise((resolve) => setTimeout(resolve, 50))
+  }
+}
+
+// A fresh home for the app: its settings, page storage and runtime folder all live inside.
+export function freshHome() {
+  const home = mkdtempSync(join(tmpdir(), 'qf-e2e-'))
+  const env = {
+    HOME: home,
+    XDG_DATA_HOME: join(home, '.local/share'),
+    XDG_CONFIG_HOME: join(home, '.config'),
+    XDG_CACHE_HOME: join(home, '.cache'),
+    XDG_RUNTIME_DIR: join(home, 'run'),
+  }
+  mkdirSync(env.XDG_RUNTIME_DIR, { mode: 0o700 })
+  return { home, env, remove: () => rmSync(home, { recursive: true, force: true }) }
+}
+
+// The app (or another program given as { binary, args }) under WebDriver; `browser` is a session on its window.
+export async function startApp(display, program = { binary: app, args: ['--automation'] }) {
+  const home = freshHome()
+  const env = { ...process.env, ...home.env, DISPLAY: display, ASAN_OPTIONS: 'detect_leaks=0', NO_AT_BRIDGE: '1' }
+  const port = await freePort()
+  const driver = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: ['ignore', 'ignore', 'inherit'] })
+  await waitForPort(port)
+  const browser = await remote({
+    hostname: '127.0.0.1',
+    port,
+    logLevel: 'error',
+    capabilities: {
+      'wdio:enforceWebDriverClassic': true,
+      'webkitgtk:browserOptions': program,
+    },
+  })
+  return {
+    browser,
+    home: home.home,
+    async stop() {
+      await browser.deleteSession().catch(() => {})
+      driver.kill()
+      home.remove()
+    },
+  }
+}
+
+// Calls a command from the page and answers { ok } or { err } with the rejection's text.
+export function invokeFromPage(browser, cmd, args = {}) {
+  return browser.executeAsync(
+    (cmd, args, done) => {
+      window.__shell.invoke(cmd, args).then(
+        (ok) => done({ ok }),
+        (err) => done({ err }),
+      )
+    },
+    cmd,
+    args,
+  )
+}

@@ -1,0 +1,60 @@
+#include "library/frontmatter.hpp"
+#include "library/frontmatter_yaml.hpp"
+#include "library/yaml_document.hpp"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+using namespace quillforge;
+
+namespace {
+
+// Nine levels of ten aliases each: a billion strings once expanded, from under a kilobyte of text.
+std::string billion_laughs()
+{
+    std::string yaml = "a0: &a0 [\"lol\"]\n";
+    for (int level = 1; level <= 9; ++level) {
+        yaml += fmt::format("a{0}: &a{0} [", level);
+        for (int i = 0; i < 10; ++i)
+            yaml += fmt::format("{}*a{}", i ? ", " : "", level - 1);
+        yaml += "]\n";
+    }
+    return yaml;
+}
+
+std::string nested(std::size_t depth) { return "sample:\n  x: " + std::string(depth, '[') + std::string(depth, ']'); }
+
+}
+
+TEST(YamlLimits, ExpandedAliasesAreBounded)
+{
+    EXPECT_FALSE(compose_yaml(billion_laughs()));
+    // The same file read as a template: the name survives nowhere, the body does.
+    auto parsed = parse_template_text("---\nname: A\n" + billion_laughs() + "---\nbody");
+    EXPECT_EQ(parsed.name, "Untitled");
+    EXPECT_EQ(parsed.content, "body");
+
+    // A few aliases to a shared node stay well inside the bound.
+    auto fine = read_instance_frontmatter_yaml("a: &a [1, 2, 3]\nsample:\n  x: *a\n  y: [*a, *a, *a]");
+    ASSERT_TRUE(fine);
+    EXPECT_EQ(to_json_text(*fine->sample), R"({"x":[1,2,3],"y":[[1,2,3],[1,2,3],[1,2,3]]})");
+}
+
+TEST(YamlLimits, NestingIsBounded)
+{
+    YamlLimits limits;
+    // The mapping and `sample` take two levels, so the list may nest to the limit less two.
+    EXPECT_TRUE(read_instance_frontmatter_yaml(nested(limits.max_depth - 2)));
+    EXPECT_FALSE(read_instance_frontmatter_yaml(nested(limits.max_depth - 1)));
+    // A megabyte of brackets is refused as soon as the limit is passed.
+    EXPECT_FALSE(read_instance_frontmatter_yaml(nested(1 << 19)));
+}
+
+TEST(YamlLimits, NestingThroughAliasesIsBounded)
+{
+    // Each anchored list is shallow, but an alias puts it under the next one.
+    std::string yaml = "l0: &l0 []\n";
+    for (int i = 1; i <= 200; ++i)
+        yaml += fmt::format("l{}: &l{} [*l{}]\n", i, i, i - 1);
+    EXPECT_FALSE(compose_yaml(yaml));
+}

@@ -1,0 +1,171 @@
+#include "shell/app.hpp"
+#include "shell/components/app_component.hpp"
+#include "shell/components/event_component.hpp"
+#include "shell/components/window_component.hpp"
+
+#include <gtest/gtest.h>
+
+namespace quillforge {
+namespace {
+
+class FakeWindow final : public Window {
+public:
+    explicit FakeWindow(std::string label)
+        : m_label(std::move(label))
+    {
+    }
+    std::string const& label() const override { return m_label; }
+    void show() override { actions.push_back("show"); }
+    void set_focus() override { actions.push_back("focus"); }
+    void unminimize() override { }
+    void start_dragging() override { actions.push_back("drag"); }
+    void toggle_maximize() override { actions.push_back("maximize"); }
+    bool is_visible() const override { return true; }
+    bool is_focused() const override { return false; }
+    bool is_maximized() const override { return false; }
+    bool is_minimized() const override { return false; }
+    bool is_fullscreen() const override { return false; }
+    bool is_decorated() const override { return true; }
+    bool is_resizable() const override { return true; }
+    std::string title() const override { return "Quillforge"; }
+    PixelSize inner_size() const override { return { 1280, 720 }; }
+    PixelSize outer_size() const override { return { 1280, 720 }; }
+    PixelPosition inner_position() const override { return {}; }
+    PixelPosition outer_position() const override { return {}; }
+    double scale_factor() const override { return 1; }
+    std::optional<std::string> theme() const override { return std::nullopt; }
+    void run_script(std::string const& script) override { scripts.push_back(script); }
+
+    std::vector<std::string> actions;
+    std::vector<std::string> scripts;
+
+private:
+    std::string m_label;
+};
+
+// Runs everything at once on the calling thread; the loop "ends" as soon as it is ready.
+class FakeBackend final : public Backend {
+public:
+    int run(std::function<void()> on_ready) override
+    {
+        on_ready();
+        return code;
+    }
+    void quit(int exit_code) override { code = exit_code; }
+    void post(std::function<void()> task) override { task(); }
+    bool on_main_thread() const override { return true; }
+    std::unique_ptr<Window> create_window(App&, WindowConfig const& config) override
+    {
+        return std::make_unique<FakeWindow>(config.label);
+    }
+    int code = 0;
+};
+
+constexpr AclEntry rules[] = {
+    { "plugin:app|version", "main" },
+    { "plugin:event|listen", "main" },
+    { "plugin:tray|new", "main" },
+    { "plugin:window|show", "main" },
+};
+
+struct Answer {
+    bool ok;
+    std::string payload;
+    bool operator==(Answer const&) const = default;
+};
+
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        AppContext context;
+        context.config.identifier = "app.quillforge";
+        context.config.windows = { WindowConfig { .label = "main" }, WindowConfig { .label = "other" } };
+        context.config.access_rules = rules;
+        context.package.version = { 0, 3, 2 };
+        AppParts parts;
+        parts.components.push_back(std::make_unique<AppComponent>());
+        parts.components.push_back(std::make_unique<EventComponent>());
+        parts.components.push_back(std::make_unique<WindowComponent>());
+        parts.runtime = std::make_unique<AsyncRuntime>(2);
+        parts.command_handler = [](InvokeRequest request) {
+            if (request.command != "platform")
+                return false;
+            request.responder.resolve_json("\"linux\"");
+            return true;
+        };
+        parts.setup = [this](App&) -> Result<void> {
+            setup_ran = true;
+            return {};
+        };
+        app.emplace(std::move(context), std::move(parts), std::make_unique<FakeBackend>());
+        app->run();
+    }
+
+    Answer call(std::string const& message, std::string const& window = "main", bool own_page = true)
+    {
+        Answer answer { false, "(no answer)" };
+        app->handle_page_call(*app->window(window), own_page, message,
+            Responder([&](InvokeAnswer a) { answer = { a.ok, a.payload }; }));
+        return answer;
+    }
+
+    FakeWindow& window(std::string const& label) { return static_cast<FakeWindow&>(*app->window(label)); }
+
+    std::optional<App> app;
+    bool setup_ran = false;
+};
+
+TEST_F(AppTest, CreatesTheConfiguredWindowsBeforeSetup)
+{
+    EXPECT_TRUE(setup_ran);
+    EXPECT_NE(app->window("main"), nullptr);
+    EXPECT_EQ(app->window("missing"), nullptr);
+}
+
+TEST_F(AppTest, RoutesCallsThroughTheAccessRules)
+{
+    struct Case {
+        char const* message;
+        char const* window;
+        bool own_page;
+        Answer answer;
+    };
+    Case const cases[] = {
+        { R"({"cmd":"platform","args":{}})", "main", true, { true, "\"linux\"" } },
+        { R"({"cmd":"plugin:app|version"})", "main", true, { true, "\"0.3.2\"" } },
+        { R"({"cmd":"nope","args":{}})", "main", true, { false, "Command nope not found" } },
+        { R"({"cmd":"plugin:dialog|confirm"})", "main", true, { false, "Command plugin:dialog|confirm not allowed by ACL" } },
+        { R"({"cmd":"plugin:app|version"})", "other", true, { false, "Command plugin:app|version not allowed by ACL" } },
+        { R"({"cmd":"platform"})", "main", false, { false, "Command platform not allowed by ACL" } },
+        { R"({"cmd":"plugin:tray|new"})", "main", true, { false, "Command plugin:tray|new is not supported on this platform" } },
+    };
+    for (auto const& c : cases)
+        EXPECT_EQ(call(c.message, c.window, c.own_page), c.answer) << c.message << " from " << c.window;
+    EXPECT_FALSE(call("not json").ok);
+}
+
+TEST_F(AppTest, WindowCommandsActOnTheCallingWindow)
+{
+    EXPECT_EQ(call(R"({"cmd":"plugin:window|show","args":{"label":"main"}})"), (Answer { true, "null" }));
+    EXPECT_EQ(window("main").actions, std::vector<std::string> { "show" });
+}
+
+TEST_F(AppTest, DeliversEventsToListeningPagesAndNativeHandlers)
+{
+    auto listened = call(R"({"cmd":"plugin:event|listen","args":{"event":"menu:check-updates","handler":1}})");
+    ASSERT_TRUE(listened.ok);
+    Json native;
+    app->events().listen_native("menu:check-updates", [&](Json const& payload) { native = payload; });
+
+    app->emit("menu:check-updates", "now");
+    app->emit("deep-link:import-template", "https://a.example/t.md");
+
+    EXPECT_EQ(window("main").scripts,
+        std::vector<std::string> { R"(window.__shell&&window.__shell.emit("menu:check-updates","now"))" });
+    EXPECT_TRUE(window("other").scripts.empty());
+    EXPECT_EQ(native, "now");
+}
+
+}
+}
