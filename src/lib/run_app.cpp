@@ -12,6 +12,7 @@
 #include "shell/components/process_component.hpp"
 #include "shell/gtk/dialog_component.hpp"
 #include "shell/platform/opener.hpp"
+#include "shell/updater/updater_component.hpp"
 
 #include <algorithm>
 #include <memory>
@@ -30,6 +31,7 @@ int run_app(int argc, char** argv)
     auto& dialogs = *dialog;
     builder.component(std::move(dialog));
     builder.component(std::make_unique<OpenerComponent>(opener_url_scope()));
+    builder.component(std::make_unique<UpdaterComponent>());
     builder.component(std::make_unique<ProcessComponent>());
     builder.setup(app_setup);
 

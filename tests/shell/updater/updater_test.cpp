@@ -1,16 +1,10 @@
 #include "shell/updater/updater.hpp"
 
-#include "minisign_tool.hpp"
-#include "support/local_server.hpp"
-#include "support/run_program.hpp"
-#include "support/temp_dir.hpp"
+#include "support/as_nobody.hpp"
+#include "update_site.hpp"
 
 #include <gtest/gtest.h>
-#include <map>
-#include <pwd.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace quillforge;
 using namespace quillforge::updater;
@@ -18,69 +12,16 @@ using namespace quillforge::testing;
 
 namespace {
 
-std::filesystem::path const feed_path = "/updates/latest.json";
-
-class UpdaterTest : public ::testing::Test {
+class UpdaterTest : public UpdateSiteTest {
 protected:
-    TempDir dir;
-    TestCertificates certificates = make_test_certificates(dir / "certificates");
-    MinisignKeys keys = make_minisign_keys(dir / "keys");
-    std::mutex routes_mutex;
-    std::map<std::string, LocalReply> routes;
-    LocalServer server { [this](LocalRequest const& request) { return route(request.target); }, certificates };
-    std::filesystem::path executable = dir / "app/quillforge";
-    std::string old_program = read_file("/usr/bin/false");
-    std::string new_program = read_file("/usr/bin/true");
-
-    void SetUp() override
-    {
-        write_file(executable, old_program);
-        std::filesystem::permissions(executable, std::filesystem::perms(0755));
-        std::filesystem::create_directories(dir / "site");
-    }
-
-    LocalReply route(std::string const& path)
-    {
-        std::lock_guard lock(routes_mutex);
-        auto it = routes.find(path);
-        return it == routes.end() ? LocalReply { 404, "not here" } : it->second;
-    }
-
-    void serve(std::string const& path, LocalReply reply)
-    {
-        std::lock_guard lock(routes_mutex);
-        routes[path] = std::move(reply);
-    }
-
     Updater make_updater(std::string const& endpoint = "")
     {
         auto settings = read_updater_settings(
-            Json { { "endpoints", { endpoint.empty() ? server.url(feed_path.string()) : endpoint } },
+            Json { { "endpoints", { endpoint.empty() ? feed_url() : endpoint } },
                 { "pubkey", keys.public_key_base64() } });
         EXPECT_TRUE(settings) << settings.error().message;
         return Updater(*settings, *parse_semver("0.3.2"), executable, certificates.ca_text());
     }
-
-    // Packs `program` as the package, signs it and serves both; answers the package and the signature.
-    std::pair<std::string, std::string> publish_package(
-        std::string const& program, MinisignKeys const& signer, bool legacy = false)
-    {
-        write_file(dir / "build/quillforge", program);
-        EXPECT_EQ(run_program({ "tar", "-czf", dir / "site/quillforge.tar.gz", "-C", dir / "build", "quillforge" }), 0);
-        auto signature = minisign_sign(signer, dir / "site/quillforge.tar.gz", legacy);
-        auto package = read_file(dir / "site/quillforge.tar.gz");
-        serve("/quillforge.tar.gz", { 200, package });
-        return { package, signature };
-    }
-
-    Json feed(std::string const& version, std::string const& signature = "c2ln")
-    {
-        return { { "version", version }, { "notes", "Faster lists." }, { "pub_date", "2026-08-01T10:00:00Z" },
-            { "platforms",
-                { { "linux-x86_64", { { "signature", signature }, { "url", server.url("/quillforge.tar.gz") } } } } } };
-    }
-
-    void serve_feed(Json const& value) { serve(feed_path, { 200, value.dump() }); }
 
     // Checks, which must offer an update, and answers its handle.
     std::uint64_t found_handle(Updater& updater)
@@ -281,9 +222,6 @@ TEST_F(UpdaterTest, RefusedPackagesLeaveTheOldProgramInPlace)
 
 TEST_F(UpdaterTest, AFolderTheUserMayNotWriteAnswersTheSystemsError)
 {
-    auto* nobody = getpwnam("nobody");
-    if (!nobody)
-        GTEST_SKIP() << "no user nobody to drop privileges to";
     auto [package, signature] = publish_package(new_program, keys);
     serve_feed(feed("0.4.0", signature));
     auto updater = make_updater();
@@ -291,30 +229,12 @@ TEST_F(UpdaterTest, AFolderTheUserMayNotWriteAnswersTheSystemsError)
     // The test folder is root's; nobody may pass through it but not write the program's folder.
     std::filesystem::permissions(dir.path(), std::filesystem::perms(0755));
     std::filesystem::permissions(dir / "app", std::filesystem::perms(0755));
-
-    int pipe_fds[2];
-    ASSERT_EQ(pipe(pipe_fds), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(pipe_fds[0]);
-        if (getuid() == 0 && (setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0))
-            _exit(2);
+    auto answer = run_as_nobody([&] {
         auto installed = updater.download_and_install(handle, [](Json const&) { });
-        auto text = installed ? std::string("installed") : installed.error().message;
-        (void)!write(pipe_fds[1], text.data(), text.size());
-        _exit(0);
-    }
-    close(pipe_fds[1]);
-    std::string answer;
-    char buffer[256];
-    for (ssize_t n; (n = read(pipe_fds[0], buffer, sizeof buffer)) > 0;)
-        answer.append(buffer, static_cast<std::size_t>(n));
-    close(pipe_fds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child could not drop its privileges";
-    EXPECT_EQ(answer, "Permission denied (os error 13)");
+        return installed ? std::string("installed") : installed.error().message;
+    });
+    ASSERT_TRUE(answer) << "the child could not drop its privileges";
+    EXPECT_EQ(*answer, "Permission denied (os error 13)");
     EXPECT_EQ(read_file(executable), old_program);
 }
 
