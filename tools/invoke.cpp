@@ -5,6 +5,7 @@
 #include "lib/dispatcher.hpp"
 #include "library/settings_path.hpp"
 #include "shell/async_runtime.hpp"
+#include "shell/platform/opener.hpp"
 
 #include <cstdio>
 #include <future>
@@ -45,6 +46,8 @@ int main(int argc, char** argv)
     };
     context.spawn = [&runtime](std::function<void()> task) { runtime.spawn(std::move(task)); };
     context.deep_link_state = &deep_link_state;
+    context.open_path = open_path_with_default_app;
+    context.open_url = open_uri_with_default_app;
 
     std::promise<InvokeAnswer> answered;
     auto answer = answered.get_future();

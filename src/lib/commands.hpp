@@ -27,6 +27,11 @@ void command_create_instance(CommandCall& call);
 void command_save_instance(CommandCall& call);
 void command_delete_instance(CommandCall& call);
 void command_check_access(CommandCall& call);
+void command_open_privacy_settings(CommandCall& call);
+void command_show_group_in_finder(CommandCall& call);
+void command_show_template_in_finder(CommandCall& call);
+void command_check_icloud_status(CommandCall& call);
+void command_force_icloud_sync(CommandCall& call);
 void command_fetch_template_from_url(CommandCall& call);
 
 }

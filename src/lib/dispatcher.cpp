@@ -33,6 +33,11 @@ std::span<CommandEntry const> command_table()
         CommandEntry { "import_template", CommandMode::Sync, command_import_template },
         CommandEntry { "select_root_folder", CommandMode::Async, command_select_root_folder },
         CommandEntry { "check_access", CommandMode::Sync, command_check_access },
+        CommandEntry { "open_privacy_settings", CommandMode::Sync, command_open_privacy_settings },
+        CommandEntry { "show_group_in_finder", CommandMode::Sync, command_show_group_in_finder },
+        CommandEntry { "show_template_in_finder", CommandMode::Sync, command_show_template_in_finder },
+        CommandEntry { "check_icloud_status", CommandMode::Async, command_check_icloud_status },
+        CommandEntry { "force_icloud_sync", CommandMode::Async, command_force_icloud_sync },
         CommandEntry { "fetch_template_from_url", CommandMode::Async, command_fetch_template_from_url },
     };
     return table;

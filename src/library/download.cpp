@@ -37,6 +37,8 @@ Result<ParsedTemplate> fetch_template_from_url(std::string_view text, std::strin
             refusal = Refusal::Status;
         else if (head.content_length && *head.content_length > template_size_limit)
             refusal = Refusal::TooLarge;
+        else if (head.content_length)
+            body.reserve(*head.content_length);
         return refusal == Refusal::None ? http::Flow::Continue : http::Flow::Stop;
     };
     request.on_body = [&](std::string_view piece) {
@@ -48,6 +50,8 @@ Result<ParsedTemplate> fetch_template_from_url(std::string_view text, std::strin
         body += piece;
         return http::Flow::Continue;
     };
+    // The client's own limits hold: 30 s to connect, and 60 s without a byte ends a stalled transfer; both answer
+    // "error sending request for url (…)".
     auto outcome = http::get(request);
     if (!outcome)
         return fail(outcome.error().message());

@@ -3,6 +3,7 @@
 #include "support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace quillforge;
 
@@ -86,6 +87,10 @@ TEST(UrlTestData, EveryEntryParsesAsExpected)
         EXPECT_EQ(url->pathname(), entry["pathname"]);
         EXPECT_EQ(url->search(), entry["search"]);
         EXPECT_EQ(url->hash(), entry["hash"]);
+        // A serialised URL reads back as itself.
+        auto again = parse_url(url->href());
+        ASSERT_TRUE(again) << url->href() << ": " << again.error().message;
+        EXPECT_EQ(again->href(), url->href());
         if (entry.contains("origin")) {
             EXPECT_EQ(url->origin(), entry["origin"]);
         }
@@ -96,6 +101,36 @@ TEST(UrlTestData, EveryEntryParsesAsExpected)
         }
     }
     EXPECT_EQ(checked, 601);
+}
+
+TEST(UrlParse, MutatedInputsReadBackAsTheirOwnSerialisation)
+{
+    // Random edits of the data's inputs with characters that steer the parser; a fixed seed keeps runs equal.
+    std::vector<std::string> inputs;
+    for (auto const& entry : url_test_data())
+        if (entry.is_object())
+            inputs.push_back(entry["input"].get<std::string>());
+    std::string_view const alphabet = "/\\\\:@?#[]%.0123456789aAfxX-| \t\xc3\xa9\xef\xbc\x8e";
+    std::mt19937 random(20261215);
+    int parsed = 0;
+    for (int round = 0; round < 30000; ++round) {
+        std::string input = inputs[random() % inputs.size()];
+        for (int edits = 1 + static_cast<int>(random() % 4); edits > 0; --edits) {
+            auto at = input.empty() ? 0 : random() % (input.size() + 1);
+            if (random() % 3 == 0 && at < input.size())
+                input.erase(at, 1);
+            else
+                input.insert(at, 1, alphabet[random() % alphabet.size()]);
+        }
+        auto url = parse_url(input);
+        if (!url)
+            continue;
+        ++parsed;
+        auto again = parse_url(url->href());
+        ASSERT_TRUE(again) << input << " -> " << url->href() << ": " << again.error().message;
+        ASSERT_EQ(again->href(), url->href()) << input;
+    }
+    EXPECT_GT(parsed, 10000);
 }
 
 TEST(UrlParse, NamesWhatFailed)

@@ -1,7 +1,7 @@
 // Starts what an end-to-end test needs: a private X server, WebKit's WebDriver and the app driven by it, with a
 // fresh HOME, and stops them again. Displays and ports are chosen free, so runs can share the machine.
 import { spawn } from 'node:child_process'
-import { mkdirSync, mkdtempSync, rmSync } from 'node:fs'
+import { mkdirSync, mkdtempSync, readFileSync, readdirSync, readlinkSync, realpathSync, rmSync } from 'node:fs'
 import net from 'node:net'
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
@@ -11,7 +11,8 @@ export const app = process.env.QF_APP
 
 export async function startXvfb() {
   const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp'], {
-    stdio: ['ignore', 'ignore', 'inherit', 'pipe'],
+    // Its probing of taken display numbers is noise on stderr.
+    stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
   })
   const display = await new Promise((resolve, reject) => {
     let text = ''
@@ -103,4 +104,27 @@ export function invokeFromPage(browser, cmd, args = {}) {
     cmd,
     args,
   )
+}
+
+// The app's own processes (not WebKit's) that run with `home` as their HOME.
+export function appProcesses(home) {
+  const binary = realpathSync(app)
+  const pids = []
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue
+    try {
+      if (readlinkSync(`/proc/${entry}/exe`) !== binary) continue
+      if (readFileSync(`/proc/${entry}/environ`, 'utf8').split('\0').includes(`HOME=${home}`)) pids.push(Number(entry))
+    } catch {}
+  }
+  return pids
+}
+
+export async function waitFor(condition, what, deadline = Date.now() + 20000) {
+  for (;;) {
+    const value = condition()
+    if (value) return value
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`)
+    await new Promise((resolve) => setTimeout(resolve, 100))
+  }
 }

@@ -2,16 +2,15 @@
 #include "library/download.hpp"
 #include "library/frontmatter.hpp"
 #include "support/local_server.hpp"
+#include "support/loopback_listener.hpp"
 #include "support/scoped_environment.hpp"
 #include "support/temp_dir.hpp"
 
-#include <arpa/inet.h>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
-#include <thread>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace quillforge;
@@ -129,39 +128,23 @@ TEST_F(DownloadTest, ReadsTheUrlAsTheParserNormalisesIt)
 
 TEST_F(DownloadTest, RefusesOtherSchemesWithoutConnecting)
 {
-    int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(listener, 4), 0);
-    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
-    auto port = ntohs(address.sin_port);
+    LoopbackListener listener;
+    auto port = listener.port();
     // Were anything to go out, a proxy on the same port would see it too.
     environment.set("ALL_PROXY", fmt::format("http://127.0.0.1:{}", port));
     for (auto const& url : { fmt::format("ftp://127.0.0.1:{}/x.md", port), std::string("file:///etc/hostname"),
              std::string("data:text/plain,hello"), std::string("javascript:alert(1)") })
         EXPECT_EQ(answer(url), "error: Only http and https URLs are supported") << url;
-    pollfd pending { listener, POLLIN, 0 };
-    EXPECT_EQ(::poll(&pending, 1, 100), 0);
-    ::close(listener);
+    EXPECT_FALSE(listener.has_pending(std::chrono::milliseconds(100)));
 }
 
 TEST_F(DownloadTest, StopsReadingAsSoonAsTheBodyPassesTheLimit)
 {
     // A body without a length that runs past the limit and then never ends: only a client that stops at the limit
     // answers before the server gives up.
-    int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(listener, 4), 0);
-    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
-    std::thread server([listener] {
-        int client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    LoopbackListener listener;
+    std::thread server([&listener] {
+        int client = listener.accept();
         char buffer[4096];
         [[maybe_unused]] auto head = ::read(client, buffer, sizeof buffer);
         std::string response = "HTTP/1.1 200 OK\r\n\r\n" + std::string(template_size_limit + 1, 'a');
@@ -171,11 +154,10 @@ TEST_F(DownloadTest, StopsReadingAsSoonAsTheBodyPassesTheLimit)
         ::close(client);
     });
     auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(answer(fmt::format("http://127.0.0.1:{}/endless", ntohs(address.sin_port))),
+    EXPECT_EQ(answer(fmt::format("http://127.0.0.1:{}/endless", listener.port())),
         "error: Template file exceeds 1MB size limit");
     EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count(), 5000);
     server.join();
-    ::close(listener);
 }
 
 TEST_F(DownloadTest, ChecksCertificatesAgainstTheRootsItIsGiven)

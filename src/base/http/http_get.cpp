@@ -202,7 +202,6 @@ Failure transport_failure(CURLcode code, Hop const& hop, char const* error_buffe
     std::string detail = *error_buffer ? error_buffer : curl_easy_strerror(code);
     switch (code) {
     case CURLE_URL_MALFORMAT:
-    case CURLE_UNSUPPORTED_PROTOCOL:
     case CURLE_NOT_BUILT_IN:
     case CURLE_BAD_FUNCTION_ARGUMENT:
         return { FailureKind::Builder, hop.url, detail };

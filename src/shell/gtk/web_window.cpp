@@ -95,6 +95,8 @@ WebWindow::WebWindow(App& app, WindowConfig const& config, WebKitWebContext* con
     set_icon(window, app.config().default_icon);
     gtk_container_add(GTK_CONTAINER(m_window), GTK_WIDGET(m_view));
     m_destroy_handler = g_signal_connect(m_window, "destroy", G_CALLBACK(on_destroy), this);
+    // A page (or a WebDriver session) closing its view closes the window with it.
+    g_signal_connect_swapped(m_view, "close", G_CALLBACK(gtk_widget_destroy), m_window);
 
     webkit_web_view_load_uri(m_view, fmt::format("{}/{}", page_origin, config.page).c_str());
     if (config.visible) {

@@ -2,12 +2,16 @@
 #include "base/http/root_certificates.hpp"
 #include "support/local_proxy.hpp"
 #include "support/local_server.hpp"
+#include "support/loopback_listener.hpp"
 #include "support/run_program.hpp"
 #include "support/scoped_environment.hpp"
 #include "support/temp_dir.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace quillforge;
 using namespace quillforge::testing;
@@ -252,4 +256,32 @@ TEST_F(HttpGetTest, NamesTheUrlOfAFailedConnection)
     ASSERT_FALSE(fetched.outcome);
     // The password stays out of the message.
     EXPECT_EQ(fetched.outcome.error().message(), fmt::format("error sending request for url (http://127.0.0.1:{}/gone)", port));
+}
+
+TEST_F(HttpGetTest, SortsTransportFailuresBeforeAndAfterTheHead)
+{
+    struct Case {
+        std::string response;
+        std::string expected;
+    };
+    std::vector<Case> const cases {
+        { "not an HTTP response\r\n\r\n", "error sending request" },
+        { "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nshort", "request or response body error" },
+        { "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n", "request or response body error" },
+    };
+    for (auto const& c : cases) {
+        LoopbackListener listener;
+        std::thread peer([&] {
+            int client = listener.accept();
+            char buffer[4096];
+            [[maybe_unused]] auto request = ::read(client, buffer, sizeof buffer);
+            [[maybe_unused]] auto sent = ::send(client, c.response.data(), c.response.size(), MSG_NOSIGNAL);
+            ::close(client);
+        });
+        auto url = fmt::format("http://127.0.0.1:{}/x", listener.port());
+        auto fetched = fetch(url);
+        peer.join();
+        ASSERT_FALSE(fetched.outcome) << c.response;
+        EXPECT_EQ(fetched.outcome.error().message(), c.expected + " for url (" + url + ")") << c.response;
+    }
 }
