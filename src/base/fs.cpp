@@ -162,19 +162,19 @@ Result<void> remove_tree(Path const& path)
     return {};
 }
 
-Result<std::string> read_file(Path const& path)
+namespace {
+
+// Library files are small: reading straight into a growing text saves asking for the size first.
+Result<std::string> read_all(Fd const& fd)
 {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0)
         return last_os_error();
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0)
-        return last_os_error();
-    std::string content;
-    content.reserve(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0);
-    char buffer[16384];
+    std::string content(8192, '\0');
+    std::size_t filled = 0;
     for (;;) {
-        ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (filled == content.size())
+            content.resize(content.size() * 2);
+        ssize_t n = ::read(fd.get(), content.data() + filled, content.size() - filled);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -182,17 +182,36 @@ Result<std::string> read_file(Path const& path)
         }
         if (n == 0)
             break;
-        content.append(buffer, static_cast<std::size_t>(n));
+        filled += static_cast<std::size_t>(n);
     }
+    content.resize(filled);
     return content;
 }
 
-Result<std::string> read_text_file(Path const& path)
+Result<std::string> require_utf8(Result<std::string> content)
 {
-    auto content = read_file(path);
     if (content && !is_valid_utf8(*content))
         return fail("stream did not contain valid UTF-8");
     return content;
+}
+
+}
+
+Result<std::string> read_file(Path const& path) { return read_all(Fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC))); }
+
+Result<std::string> read_text_file(Path const& path) { return require_utf8(read_file(path)); }
+
+Result<struct stat> status_at(DirectoryReader const& folder, std::string const& relative)
+{
+    struct stat st {};
+    if (::fstatat(folder.fd(), relative.c_str(), &st, 0) != 0)
+        return last_os_error();
+    return st;
+}
+
+Result<std::string> read_text_file_at(DirectoryReader const& folder, std::string const& relative)
+{
+    return require_utf8(read_all(Fd(::openat(folder.fd(), relative.c_str(), O_RDONLY | O_CLOEXEC))));
 }
 
 Result<DirectoryReader> DirectoryReader::open(Path const& path)
@@ -213,6 +232,8 @@ DirectoryReader::~DirectoryReader()
     if (m_dir)
         ::closedir(m_dir);
 }
+
+int DirectoryReader::fd() const { return ::dirfd(m_dir); }
 
 std::optional<std::string> DirectoryReader::next()
 {

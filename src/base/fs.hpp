@@ -38,6 +38,13 @@ Result<std::string> read_file(Path const& path);
 Result<std::string> read_text_file(Path const& path);
 
 // Entries of one folder, "." and ".." left out, in the order the system returns them.
+class DirectoryReader;
+
+// fstatat(2) relative to an open folder, following links: no walk of the folder's own path for each entry.
+Result<struct stat> status_at(DirectoryReader const& folder, std::string const& relative);
+// read_text_file for a path relative to an open folder.
+Result<std::string> read_text_file_at(DirectoryReader const& folder, std::string const& relative);
+
 class DirectoryReader {
 public:
     static Result<DirectoryReader> open(Path const& path);
@@ -48,6 +55,8 @@ public:
 
     // The next entry's on-disk name; none at the end or when the system cannot read further.
     std::optional<std::string> next();
+
+    int fd() const;
 
 private:
     explicit DirectoryReader(DIR* dir)

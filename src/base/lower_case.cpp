@@ -2,6 +2,7 @@
 
 #include "base/error.hpp"
 
+#include <algorithm>
 #include <unicode/ucasemap.h>
 
 namespace quillforge {
@@ -25,6 +26,14 @@ UCaseMap const* root_case_map()
 
 std::string to_lower_full(std::string_view utf8)
 {
+    // Most names are ASCII, whose full mapping is the plain one; sorting a large library lower-cases every name.
+    if (std::ranges::all_of(utf8, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        std::string out(utf8);
+        for (char& c : out)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        return out;
+    }
     // Most text keeps its length; when it grows, ICU reports the exact size and the second pass fits.
     std::string out(utf8.size() + utf8.size() / 2 + 4, '\0');
     for (int pass = 0; pass < 2; ++pass) {

@@ -42,15 +42,13 @@ std::vector<Instance> get_instances(
     auto reader = fs::DirectoryReader::open(*folder);
     if (!reader)
         return instances;
-    std::filesystem::path folder_path = *folder;
     while (auto on_disk = reader->next()) {
         auto name = decode_utf8_lossy(*on_disk);
         if (!is_variation_file_name(name))
             continue;
-        auto path = folder_path / *on_disk;
-        if (auto st = fs::status(path); !st || !fs::is_regular_file(*st))
+        if (auto st = fs::status_at(*reader, *on_disk); !st || !fs::is_regular_file(*st))
             continue;
-        auto text = fs::read_text_file(path);
+        auto text = fs::read_text_file_at(*reader, *on_disk);
         if (!text)
             continue;
         if (auto instance = parse_instance_file(*text, trim_md_extension(name)))

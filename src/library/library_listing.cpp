@@ -9,28 +9,19 @@ namespace quillforge {
 
 namespace {
 
-struct Subfolder {
-    std::string id;
-    std::filesystem::path path;
-};
-
-// The visible folders of a folder (links to folders included), ids decoded from their on-disk names.
-std::vector<Subfolder> visible_subfolders(std::filesystem::path const& folder)
+// Calls `visit(id, on_disk_name)` for each visible folder of `folder` (links to folders included); the id is the
+// name decoded as UTF-8, while the folder is still reached by its exact on-disk name.
+template<typename Visit>
+void for_each_visible_subfolder(fs::DirectoryReader& folder, Visit visit)
 {
-    std::vector<Subfolder> found;
-    auto reader = fs::DirectoryReader::open(folder);
-    if (!reader)
-        return found;
-    while (auto name = reader->next()) {
+    while (auto name = folder.next()) {
         auto id = decode_utf8_lossy(*name);
         if (id.starts_with('.'))
             continue;
-        auto path = folder / *name;
-        if (auto st = fs::status(path); !st || !fs::is_directory(*st))
+        if (auto st = fs::status_at(folder, *name); !st || !fs::is_directory(*st))
             continue;
-        found.push_back({ std::move(id), std::move(path) });
+        visit(std::move(id), *name);
     }
-    return found;
 }
 
 }
@@ -38,12 +29,14 @@ std::vector<Subfolder> visible_subfolders(std::filesystem::path const& folder)
 std::vector<Template> list_group_templates(std::filesystem::path const& group_folder)
 {
     std::vector<Template> templates;
-    for (auto& folder : visible_subfolders(group_folder)) {
-        auto text = fs::read_text_file(folder.path / "template.md");
-        if (!text)
-            continue;
-        templates.push_back(Template { .id = std::move(folder.id), .name = parse_template_text(*text).name });
-    }
+    auto folder = fs::DirectoryReader::open(group_folder);
+    if (!folder)
+        return templates;
+    for_each_visible_subfolder(*folder, [&](std::string id, std::string const& name) {
+        auto text = fs::read_text_file_at(*folder, name + "/template.md");
+        if (text)
+            templates.push_back(Template { .id = std::move(id), .name = parse_template_text(*text).name });
+    });
     sort_by_lower_name(templates);
     return templates;
 }
@@ -54,10 +47,14 @@ std::vector<Group> list_groups(SettingsLocation const& location)
     auto root = load_settings(location).root_folder;
     if (!root)
         return groups;
-    for (auto& folder : visible_subfolders(*root)) {
-        auto name = folder.id;
-        groups.push_back(Group { std::move(folder.id), std::move(name), list_group_templates(folder.path) });
-    }
+    auto folder = fs::DirectoryReader::open(*root);
+    if (!folder)
+        return groups;
+    std::filesystem::path root_path = *root;
+    for_each_visible_subfolder(*folder, [&](std::string id, std::string const& name) {
+        auto templates = list_group_templates(root_path / name);
+        groups.push_back(Group { id, std::move(id), std::move(templates) });
+    });
     sort_by_lower_name(groups);
     return groups;
 }

@@ -177,7 +177,12 @@ void configure(CURL* curl, GetRequest const& request, curl_slist* headers, char*
     curl_easy_setopt(curl, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
 }
 
-void configure_hop(CURL* curl, Url const& url, Hop& hop, bool with_credentials)
+struct Credentials {
+    std::string username;
+    std::string password;
+};
+
+void configure_hop(CURL* curl, Url const& url, Hop& hop, std::optional<Credentials> const& credentials)
 {
     curl_easy_setopt(curl, CURLOPT_URL, hop.url.c_str());
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &hop);
@@ -186,15 +191,8 @@ void configure_hop(CURL* curl, Url const& url, Hop& hop, bool with_credentials)
     // Explicit values, so that libcurl does not read the environment by rules of its own.
     curl_easy_setopt(curl, CURLOPT_PROXY, proxy.proxy.c_str());
     curl_easy_setopt(curl, CURLOPT_NOPROXY, proxy.no_proxy.c_str());
-    if (with_credentials) {
-        auto username = url::percent_decode(url.username());
-        auto password = url::percent_decode(url.password());
-        curl_easy_setopt(curl, CURLOPT_USERNAME, username.c_str());
-        curl_easy_setopt(curl, CURLOPT_PASSWORD, password.c_str());
-    } else {
-        curl_easy_setopt(curl, CURLOPT_USERNAME, nullptr);
-        curl_easy_setopt(curl, CURLOPT_PASSWORD, nullptr);
-    }
+    curl_easy_setopt(curl, CURLOPT_USERNAME, credentials ? credentials->username.c_str() : nullptr);
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, credentials ? credentials->password.c_str() : nullptr);
 }
 
 Failure transport_failure(CURLcode code, Hop const& hop, char const* error_buffer)
@@ -239,10 +237,12 @@ std::expected<Completion, Failure> get(GetRequest const& request)
     configure(curl.get(), request, headers.get(), error_buffer);
 
     Url current = request.url;
-    bool with_credentials = !current.username().empty() || !current.password().empty();
+    std::optional<Credentials> credentials;
+    if (!current.username().empty() || !current.password().empty())
+        credentials = Credentials { url::percent_decode(current.username()), url::percent_decode(current.password()) };
     for (int redirects = 0;;) {
         Hop hop { request, wire_url(current) };
-        configure_hop(curl.get(), current, hop, with_credentials);
+        configure_hop(curl.get(), current, hop, credentials);
         error_buffer[0] = '\0';
         CURLcode code = curl_easy_perform(curl.get());
         if (hop.stopped)
@@ -254,13 +254,13 @@ std::expected<Completion, Failure> get(GetRequest const& request)
         if (!target)
             return std::unexpected(Failure { FailureKind::Redirect, hop.url, target.error().message });
         if (target->scheme() != "http" && target->scheme() != "https")
-            return std::unexpected(Failure { FailureKind::Redirect, target->href(), "redirect to another scheme" });
+            return std::unexpected(Failure { FailureKind::Redirect, hop.url, "redirect to another scheme" });
         if (redirects == request.max_redirects)
             return std::unexpected(Failure { FailureKind::Redirect, wire_url(*target), "too many redirects" });
         ++redirects;
-        // Credentials stay with the origin they were written for.
+        // Credentials stay with the origin they were written for, whatever the redirect's own URL holds.
         if (!same_origin(current, *target))
-            with_credentials = false;
+            credentials.reset();
         current = std::move(*target);
     }
 }

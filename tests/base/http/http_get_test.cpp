@@ -110,18 +110,22 @@ TEST_F(HttpGetTest, FollowsRedirectsUpToTheLimit)
 TEST_F(HttpGetTest, KeepsCredentialsWithinTheirOrigin)
 {
     LocalServer other([](LocalRequest const&) { return LocalReply { 200, "other" }; });
+    int server_port = 0;
     LocalServer server([&](LocalRequest const& request) {
         if (request.target == "/same")
-            return LocalReply { 301, "", true, { { "Location", "/away" } } };
+            return LocalReply { 301, "", true, { { "Location", "/absolute" } } };
+        if (request.target == "/absolute")
+            return LocalReply { 307, "", true, { { "Location", fmt::format("http://127.0.0.1:{}/away", server_port) } } };
         return LocalReply { 302, "", true, { { "Location", other.url("/there") } } };
     });
+    server_port = server.port();
     auto fetched = fetch(fmt::format("http://user:secret@127.0.0.1:{}/same", server.port()));
     ASSERT_TRUE(fetched.outcome) << fetched.outcome.error().message();
     EXPECT_EQ(fetched.body, "other");
     auto here = server.requests();
-    ASSERT_EQ(here.size(), 2u);
-    EXPECT_TRUE(header(here[0], "Authorization"));
-    EXPECT_TRUE(header(here[1], "Authorization"));
+    ASSERT_EQ(here.size(), 3u);
+    for (auto const& request : here)
+        EXPECT_EQ(header(request, "Authorization"), "Basic dXNlcjpzZWNyZXQ=") << request.target;
     ASSERT_EQ(other.requests().size(), 1u);
     EXPECT_FALSE(header(other.requests()[0], "Authorization"));
 }
