@@ -16,6 +16,7 @@
 #include "shell/components/single_instance_component.hpp"
 #include "shell/gtk/dialog_component.hpp"
 #include "shell/platform/opener.hpp"
+#include "shell/updater/updater_component.hpp"
 
 #include <algorithm>
 #include <memory>
@@ -37,6 +38,7 @@ int run_app(int argc, char** argv)
     builder.component(std::move(dialog));
     builder.component(std::make_unique<OpenerComponent>(opener_url_scope()));
     builder.component(std::make_unique<DeepLinkComponent>(args));
+    builder.component(std::make_unique<UpdaterComponent>());
     builder.component(std::make_unique<ProcessComponent>());
     builder.setup(app_setup);
     builder.on_menu_event(on_menu_event);

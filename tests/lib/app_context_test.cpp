@@ -1,4 +1,5 @@
 #include "lib/app_context.hpp"
+#include "shell/updater/settings.hpp"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,9 @@ TEST(AppContext, CarriesTheComponentSettings)
     EXPECT_TRUE(feed.ends_with("/updates/latest.json")) << feed;
     EXPECT_EQ(feed.find('/', 8), feed.size() - std::string("/updates/latest.json").size()) << feed;
     EXPECT_EQ(updater.at("pubkey").get<std::string>().size(), 152u);
+    // The updater refuses to start on a key that is not a minisign public key.
+    auto read = ::quillforge::updater::read_updater_settings(updater);
+    EXPECT_TRUE(read) << read.error().message;
 }
 
 TEST(AppContext, EmbedsThePageAndItsScriptHash)

@@ -9,7 +9,7 @@ extern char** environ;
 
 namespace quillforge::testing {
 
-int run_program(std::vector<std::string> const& argv)
+int run_program(std::vector<std::string> const& argv, bool quiet)
 {
     std::vector<char*> args;
     for (auto const& arg : argv)
@@ -18,6 +18,8 @@ int run_program(std::vector<std::string> const& argv)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    if (quiet)
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
     int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);

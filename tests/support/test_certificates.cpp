@@ -24,14 +24,17 @@ TestCertificates make_test_certificates(std::filesystem::path const& folder)
     };
     EXPECT_EQ(run_program(with({ "openssl", "req", "-x509", "-days", "2", "-subj", "/CN=Quillforge test CA",
                                    "-keyout", ca_key, "-out", certificates.ca_pem },
-                  ec)),
+                  ec),
+                  true),
         0);
     EXPECT_EQ(run_program(with({ "openssl", "req", "-subj", "/CN=127.0.0.1", "-keyout", certificates.server_key,
                                    "-out", request },
-                  ec)),
+                  ec),
+                  true),
         0);
     EXPECT_EQ(run_program({ "openssl", "x509", "-req", "-in", request, "-CA", certificates.ca_pem, "-CAkey", ca_key,
-                  "-CAcreateserial", "-days", "2", "-extfile", extensions, "-out", certificates.server_pem }),
+                  "-CAcreateserial", "-days", "2", "-extfile", extensions, "-out", certificates.server_pem },
+                  true),
         0);
     return certificates;
 }

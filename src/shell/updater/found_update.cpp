@@ -1,5 +1,7 @@
 #include "shell/updater/found_update.hpp"
 
+#include "shell/updater/https_url.hpp"
+
 #include <fmt/format.h>
 
 namespace quillforge::updater {
@@ -20,8 +22,8 @@ Result<std::optional<FoundUpdate>> read_feed_response(
     if (!package)
         return std::unexpected(package.error());
     // The signature guards the bytes; https also keeps the download from being watched on the way.
-    if (!package->url.starts_with("https://"))
-        return fail(fmt::format("the update package URL is not an https URL: {}", package->url));
+    if (auto url = parse_https_url(package->url, "the update package URL"); !url)
+        return std::unexpected(url.error());
     return FoundUpdate { current_version, std::move(*feed), std::move(*package) };
 }
 

@@ -1,0 +1,151 @@
+#include "shell/updater/updater.hpp"
+
+#include "base/atomic_file.hpp"
+#include "base/http/http_get.hpp"
+#include "shell/updater/https_url.hpp"
+#include "shell/updater/minisign.hpp"
+#include "shell/updater/package.hpp"
+#include "shell/updater/target.hpp"
+
+#include <fmt/format.h>
+
+namespace quillforge::updater {
+
+namespace {
+
+std::span<std::uint8_t const> bytes_of(std::string const& text)
+{
+    return { reinterpret_cast<std::uint8_t const*>(text.data()), text.size() };
+}
+
+}
+
+Updater::Updater(UpdaterSettings settings, SemVer current_version, std::filesystem::path executable, std::string roots)
+    : m_settings(std::move(settings))
+    , m_current_version(std::move(current_version))
+    , m_executable(std::move(executable))
+    , m_roots(std::move(roots))
+{
+}
+
+Result<Json> Updater::check()
+{
+    Error last_error;
+    // The endpoints are tried in order; the first that answers decides.
+    for (auto const& endpoint : m_settings.endpoints) {
+        auto found = check_endpoint(endpoint);
+        if (!found) {
+            last_error = found.error();
+            continue;
+        }
+        if (!*found)
+            return Json(nullptr);
+        std::lock_guard lock(m_mutex);
+        auto handle = m_next_handle++;
+        auto metadata = update_metadata(handle, **found);
+        m_updates.emplace(handle, std::move(**found));
+        return metadata;
+    }
+    return std::unexpected(last_error);
+}
+
+Result<std::optional<FoundUpdate>> Updater::check_endpoint(std::string const& endpoint)
+{
+    auto url = parse_https_url(endpoint, "the update feed");
+    if (!url)
+        return std::unexpected(url.error());
+    long status = 0;
+    std::string body;
+    auto fetched = get(
+        std::move(*url),
+        [&](long response_status, std::optional<std::uint64_t>) -> Result<void> {
+            status = response_status;
+            return {};
+        },
+        [&](std::string_view chunk) { body.append(chunk); });
+    if (!fetched)
+        return std::unexpected(fetched.error());
+    return read_feed_response(status, body, m_current_version, current_target);
+}
+
+Result<void> Updater::download_and_install(std::uint64_t handle, ProgressSink const& progress)
+{
+    std::optional<FoundUpdate> update;
+    {
+        std::lock_guard lock(m_mutex);
+        if (auto it = m_updates.find(handle); it != m_updates.end())
+            update = it->second;
+    }
+    if (!update)
+        return fail(fmt::format("no update with the handle {}; check for updates again", handle));
+
+    // Both are read before the download so that a broken signature costs no transfer.
+    auto signature = parse_minisign_signature(update->package.signature);
+    if (!signature)
+        return std::unexpected(signature.error());
+    auto package = download(update->package.url, progress);
+    if (!package)
+        return std::unexpected(package.error());
+    if (auto verified = verify_minisign(m_settings.public_key, *signature, bytes_of(*package)); !verified)
+        return verified;
+    auto program = read_package_program(bytes_of(*package));
+    if (!program)
+        return std::unexpected(program.error());
+    // The temporary file beside the executable is renamed over it, so a failure leaves the old program in place.
+    return replace_file(m_executable, *program, 0755);
+}
+
+Result<std::string> Updater::download(std::string const& url, ProgressSink const& progress)
+{
+    auto parsed = parse_https_url(url, "the update package URL");
+    if (!parsed)
+        return std::unexpected(parsed.error());
+    std::string package;
+    auto fetched = get(
+        std::move(*parsed),
+        [&](long status, std::optional<std::uint64_t> content_length) -> Result<void> {
+            if (status != 200)
+                return fail(fmt::format("the update package download answered with HTTP status {}", status));
+            progress({ { "event", "Started" },
+                { "data", { { "contentLength", content_length ? Json(*content_length) : Json(nullptr) } } } });
+            return {};
+        },
+        [&](std::string_view chunk) {
+            package.append(chunk);
+            progress({ { "event", "Progress" }, { "data", { { "chunkLength", chunk.size() } } } });
+        });
+    if (!fetched)
+        return std::unexpected(fetched.error());
+    progress({ { "event", "Finished" } });
+    return package;
+}
+
+Result<void> Updater::get(Url url,
+    std::function<Result<void>(long status, std::optional<std::uint64_t> content_length)> const& on_head,
+    std::function<void(std::string_view)> const& on_chunk)
+{
+    std::optional<Error> refused;
+    http::GetRequest request {
+        .url = std::move(url),
+        .root_certificates = m_roots,
+        .on_head = [&](http::ResponseHead const& head) {
+            auto accepted = on_head(head.status, head.content_length);
+            if (accepted)
+                return http::Flow::Continue;
+            refused = accepted.error();
+            return http::Flow::Stop;
+        },
+        .on_body = [&](std::string_view chunk) {
+            on_chunk(chunk);
+            return http::Flow::Continue;
+        },
+    };
+    auto done = http::get(request);
+    if (refused)
+        return std::unexpected(*refused);
+    if (!done)
+        return fail(done.error().message());
+    return {};
+}
+
+}

@@ -1,0 +1,92 @@
+#include "shell/updater/updater_component.hpp"
+
+#include "base/http/root_certificates.hpp"
+#include "shell/app.hpp"
+#include "shell/events.hpp"
+#include "shell/platform/relaunch.hpp"
+
+#include <fmt/format.h>
+
+namespace quillforge {
+
+namespace {
+
+std::optional<std::uint64_t> unsigned_arg(Json const& args, char const* key)
+{
+    auto it = args.find(key);
+    if (it == args.end() || !it->is_number_unsigned())
+        return std::nullopt;
+    return it->get<std::uint64_t>();
+}
+
+}
+
+UpdaterComponent::UpdaterComponent(std::optional<std::string> roots, std::optional<std::filesystem::path> executable)
+    : m_roots(std::move(roots))
+    , m_executable(std::move(executable))
+{
+}
+
+void UpdaterComponent::initialize(App& app, Json const& settings)
+{
+    // The settings are compiled in: a broken one is the build's fault, not the user's.
+    auto read = updater::read_updater_settings(settings);
+    if (!read)
+        fatal("invalid updater settings: " + read.error().message);
+    auto version = parse_semver(app.package().version.text());
+    if (!version)
+        fatal("the application version is not a semantic version");
+    m_updater = std::make_unique<updater::Updater>(std::move(*read), std::move(*version),
+        m_executable.value_or(own_executable().path), m_roots.value_or(std::string(http::builtin_root_certificates())));
+}
+
+bool UpdaterComponent::handle(BuiltinCall& call)
+{
+    if (call.command == "check") {
+        call.app.runtime().spawn([updater = m_updater.get(), responder = call.responder]() mutable {
+            auto found = updater->check();
+            if (found)
+                responder.resolve_json(to_json_text(*found));
+            else
+                responder.reject(found.error().message);
+        });
+        return true;
+    }
+    if (call.command == "download_and_install") {
+        download_and_install(call);
+        return true;
+    }
+    return false;
+}
+
+void UpdaterComponent::download_and_install(BuiltinCall& call)
+{
+    auto invalid = [&](char const* key) {
+        call.responder.reject(fmt::format(
+            "invalid args `{}` for command `plugin:updater|download_and_install`: expected an unsigned integer", key));
+    };
+    auto handle = unsigned_arg(call.args, "handle");
+    if (!handle)
+        return invalid("handle");
+    auto channel = unsigned_arg(call.args, "onEvent");
+    if (!channel)
+        return invalid("onEvent");
+
+    // Progress goes to the calling window's channel on the main thread, in the order it was sent.
+    auto& app = call.app;
+    auto progress = [&app, label = call.window.label(), event = fmt::format("__channel:{}", *channel)](Json const& message) {
+        app.run_on_main_thread([&app, label, event, script = page_event_script(event, message)] {
+            if (auto* window = app.window(label))
+                window->run_script(script);
+        });
+    };
+    app.runtime().spawn([updater = m_updater.get(), handle = *handle, progress, responder = call.responder]() mutable {
+        auto installed = updater->download_and_install(handle, progress);
+        if (installed)
+            responder.resolve_json("null");
+        else
+            responder.reject(installed.error().message);
+    });
+}
+
+}
