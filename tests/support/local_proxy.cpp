@@ -62,27 +62,16 @@ void relay(int a, int b)
 
 LocalProxy::LocalProxy()
 {
-    m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
-        || ::listen(m_listener, 16) != 0
-        || ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        throw std::runtime_error("the test proxy cannot listen");
-    m_port = ntohs(address.sin_port);
     m_thread = std::thread([this] { serve(); });
 }
 
 LocalProxy::~LocalProxy()
 {
-    ::shutdown(m_listener, SHUT_RDWR);
+    m_listener.stop();
     m_thread.join();
-    ::close(m_listener);
 }
 
-std::string LocalProxy::url() const { return fmt::format("http://127.0.0.1:{}", m_port); }
+std::string LocalProxy::url() const { return fmt::format("http://127.0.0.1:{}", m_listener.port()); }
 
 std::vector<std::string> LocalProxy::request_lines() const
 {
@@ -93,7 +82,7 @@ std::vector<std::string> LocalProxy::request_lines() const
 void LocalProxy::serve()
 {
     while (true) {
-        int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+        int client = m_listener.accept();
         if (client < 0) {
             if (errno == EINTR || errno == ECONNABORTED)
                 continue;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/loopback_listener.hpp"
+
 #include <mutex>
 #include <string>
 #include <thread>
@@ -25,8 +27,7 @@ private:
     void serve();
     void forward(int client);
 
-    int m_listener = -1;
-    int m_port = 0;
+    LoopbackListener m_listener;
     mutable std::mutex m_mutex;
     std::vector<std::string> m_request_lines;
     std::thread m_thread;

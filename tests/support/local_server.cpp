@@ -113,30 +113,19 @@ LocalServer::LocalServer(Handler handler, std::optional<TestCertificates> const&
             || SSL_CTX_use_PrivateKey_file(m_tls->context, certificates->server_key.c_str(), SSL_FILETYPE_PEM) != 1)
             throw std::runtime_error("the test server cannot load its certificate");
     }
-    m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
-        || ::listen(m_listener, 16) != 0
-        || ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        throw std::runtime_error("the test server cannot listen");
-    m_port = ntohs(address.sin_port);
     m_thread = std::thread([this] { serve(); });
 }
 
 LocalServer::~LocalServer()
 {
     // Shutting the listener down wakes the blocked accept.
-    ::shutdown(m_listener, SHUT_RDWR);
+    m_listener.stop();
     m_thread.join();
-    ::close(m_listener);
 }
 
 std::string LocalServer::url(std::string_view path) const
 {
-    return fmt::format("{}://127.0.0.1:{}{}", m_tls ? "https" : "http", m_port, path);
+    return fmt::format("{}://127.0.0.1:{}{}", m_tls ? "https" : "http", m_listener.port(), path);
 }
 
 std::vector<LocalRequest> LocalServer::requests() const
@@ -148,7 +137,7 @@ std::vector<LocalRequest> LocalServer::requests() const
 void LocalServer::serve()
 {
     while (true) {
-        int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+        int client = m_listener.accept();
         if (client < 0) {
             if (errno == EINTR || errno == ECONNABORTED)
                 continue;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/loopback_listener.hpp"
+
 #include "support/test_certificates.hpp"
 
 #include <functional>
@@ -37,7 +39,7 @@ public:
     LocalServer(LocalServer const&) = delete;
     LocalServer& operator=(LocalServer const&) = delete;
 
-    int port() const { return m_port; }
+    int port() const { return m_listener.port(); }
     // "https://127.0.0.1:PORT" + path (http without certificates).
     std::string url(std::string_view path) const;
     std::vector<LocalRequest> requests() const;
@@ -49,8 +51,7 @@ private:
 
     Handler m_handler;
     std::unique_ptr<Tls> m_tls;
-    int m_listener = -1;
-    int m_port = 0;
+    LoopbackListener m_listener;
     mutable std::mutex m_mutex;
     std::vector<LocalRequest> m_requests;
     std::thread m_thread;

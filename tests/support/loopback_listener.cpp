@@ -24,6 +24,8 @@ LoopbackListener::LoopbackListener()
 
 LoopbackListener::~LoopbackListener() { ::close(m_fd); }
 
+void LoopbackListener::stop() const { ::shutdown(m_fd, SHUT_RDWR); }
+
 int LoopbackListener::accept() const { return ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC); }
 
 bool LoopbackListener::has_pending(std::chrono::milliseconds wait) const

@@ -16,6 +16,8 @@ public:
     int port() const { return m_port; }
     // The next connection (its descriptor, which the caller closes), or -1.
     int accept() const;
+    // Wakes a thread blocked in accept(), which then answers -1.
+    void stop() const;
     // Whether a connection waits to be accepted within `wait`.
     bool has_pending(std::chrono::milliseconds wait) const;
 
