@@ -1,13 +1,19 @@
 // Starts what an end-to-end test needs: a private X server, WebKit's WebDriver and the app driven by it, with a
 // fresh HOME, and stops them again. Displays and ports are chosen free, so runs can share the machine.
 import { spawn } from 'node:child_process'
-import { mkdirSync, mkdtempSync, readFileSync, readdirSync, readlinkSync, realpathSync, rmSync } from 'node:fs'
+import { mkdirSync, mkdtempSync, readFileSync, readdirSync, readlinkSync, realpathSync, rmSync, writeFileSync } from 'node:fs'
 import net from 'node:net'
 import { tmpdir } from 'node:os'
-import { join } from 'node:path'
+import { dirname, join } from 'node:path'
+import { fileURLToPath } from 'node:url'
 import { remote } from 'webdriverio'
 
 export const app = process.env.QF_APP
+
+// One generous limit for every wait: a cold debug build on a loaded machine is slow to show its first window.
+export const TIMEOUT = 30000
+
+const screenshotDir = join(dirname(fileURLToPath(import.meta.url)), '../../build/screenshots')
 
 export async function startXvfb() {
   const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp'], {
@@ -36,7 +42,7 @@ function freePort() {
   })
 }
 
-async function waitForPort(port, deadline = Date.now() + 10000) {
+async function waitForPort(port, deadline = Date.now() + TIMEOUT) {
   for (;;) {
     const open = await new Promise((resolve) => {
       const socket = net.connect(port, '127.0.0.1', () => {
@@ -67,8 +73,10 @@ export function freshHome() {
 
 // The app (or another program given as { binary, args }) under WebDriver; `browser` is a session on its window.
 // `extraEnv` is added to the app's environment; `env` in the answer is what a second launch of the app needs.
-export async function startApp(display, program = { binary: app, args: ['--automation'] }, extraEnv = {}) {
+// `rootFolder`, when given, is stored as the library folder before the app starts.
+export async function startApp(display, program = { binary: app, args: ['--automation'] }, extraEnv = {}, { rootFolder } = {}) {
   const home = freshHome()
+  if (rootFolder !== undefined) writeSettings(home.env, { rootFolder })
   const env = { ...process.env, ...home.env, DISPLAY: display, ASAN_OPTIONS: 'detect_leaks=0', NO_AT_BRIDGE: '1', ...extraEnv }
   const port = await freePort()
   const driver = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: ['ignore', 'ignore', 'inherit'] })
@@ -77,6 +85,7 @@ export async function startApp(display, program = { binary: app, args: ['--autom
     hostname: '127.0.0.1',
     port,
     logLevel: 'error',
+    waitforTimeout: TIMEOUT,
     capabilities: {
       'wdio:enforceWebDriverClassic': true,
       'webkitgtk:browserOptions': program,
@@ -122,11 +131,46 @@ export function appProcesses(home) {
   return pids
 }
 
-export async function waitFor(condition, what, deadline = Date.now() + 20000) {
+export async function waitFor(condition, what, deadline = Date.now() + TIMEOUT) {
   for (;;) {
     const value = condition()
     if (value) return value
     if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`)
     await new Promise((resolve) => setTimeout(resolve, 100))
   }
+}
+
+// The app's settings file inside a fresh home's data folder.
+export function writeSettings(env, settings) {
+  const dir = join(env.XDG_DATA_HOME, 'app.quillforge')
+  mkdirSync(dir, { recursive: true })
+  writeFileSync(join(dir, 'settings.json'), JSON.stringify(settings))
+}
+
+// A library folder on disk from { group: { templateId: 'template.md text' or { 'file.md': text, ... } } }.
+export function makeLibrary(groups = {}) {
+  const root = mkdtempSync(join(tmpdir(), 'qf-library-'))
+  for (const [group, templates] of Object.entries(groups)) {
+    mkdirSync(join(root, group), { recursive: true })
+    for (const [template, files] of Object.entries(templates)) {
+      const dir = join(root, group, template)
+      mkdirSync(dir, { recursive: true })
+      const byName = typeof files === 'string' ? { 'template.md': files } : files
+      for (const [name, text] of Object.entries(byName)) writeFileSync(join(dir, name), text)
+    }
+  }
+  return { root, remove: () => rmSync(root, { recursive: true, force: true }) }
+}
+
+// Puts the page in the light or dark theme by the root element's class, as the theme switch does.
+export async function setTheme(browser, theme) {
+  await browser.execute((dark) => document.documentElement.classList.toggle('dark', dark), theme === 'dark')
+  // Let transitions settle before a picture is taken.
+  await new Promise((resolve) => setTimeout(resolve, 300))
+}
+
+// Writes build/screenshots/NAME.png of the window's page.
+export async function screenshot(browser, name) {
+  mkdirSync(screenshotDir, { recursive: true })
+  await browser.saveScreenshot(join(screenshotDir, `${name}.png`))
 }
