@@ -2,6 +2,7 @@
 
 #include "shell/app.hpp"
 #include "shell/gtk/asset_scheme.hpp"
+#include "shell/gtk/dark_variant.hpp"
 #include "shell/gtk/gobject_ptr.hpp"
 #include "shell/gtk/web_window.hpp"
 
@@ -35,6 +36,7 @@ public:
             std::fputs("error while running the application: no display could be opened\n", stderr);
             std::_Exit(1);
         }
+        use_dark_variant();
         // Page storage (theme, last version seen) belongs to this application, beside its settings.
         char* data_dir = g_build_filename(g_get_user_data_dir(), m_options.identifier.c_str(), "webview", nullptr);
         char* cache_dir = g_build_filename(g_get_user_cache_dir(), m_options.identifier.c_str(), nullptr);
