@@ -3,7 +3,7 @@
 namespace quillforge {
 
 // Draws GTK's own widgets (menu bar, menus, dialogs) in the theme's dark variant, to match the always dark window.
-// Call after GTK is initialised and before any window is made, so none is ever drawn light first.
+// Call once GTK is initialised and before the first window is made, so none is ever drawn light first.
 void use_dark_variant();
 
 }

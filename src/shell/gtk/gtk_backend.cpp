@@ -36,7 +36,6 @@ public:
             std::fputs("error while running the application: no display could be opened\n", stderr);
             std::_Exit(1);
         }
-        use_dark_variant();
         // Page storage (theme, last version seen) belongs to this application, beside its settings.
         char* data_dir = g_build_filename(g_get_user_data_dir(), m_options.identifier.c_str(), "webview", nullptr);
         char* cache_dir = g_build_filename(g_get_user_cache_dir(), m_options.identifier.c_str(), nullptr);
@@ -75,6 +74,8 @@ public:
     {
         if (!m_app) {
             m_app = &app;
+            // Here rather than at start: a second launch hands its arguments over and ends without loading it.
+            use_dark_variant();
             register_asset_scheme(m_context.get(), app.config().assets);
         }
         auto window = std::make_unique<WebWindow>(app, config, m_context.get(), m_options.automation);
