@@ -2,6 +2,7 @@
 
 #include "base/error.hpp"
 #include "base/unique_fd.hpp"
+#include "shell/single_instance/hand_over.hpp"
 
 #include <filesystem>
 #include <functional>
@@ -11,12 +12,6 @@
 #include <vector>
 
 namespace quillforge {
-
-// What a later start of the program hands to the running one.
-struct SecondLaunch {
-    std::vector<std::string> args; // as the later process received them, its program path first
-    std::string cwd;
-};
 
 // Keeps one running instance per user. The first process holds a lock file beside the socket for its whole life
 // and listens on the socket; a later process finds the lock taken, hands its working directory and arguments over
