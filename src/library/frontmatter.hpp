@@ -14,6 +14,8 @@ std::optional<std::pair<std::string, std::string>> split_frontmatter(std::string
 
 // Never fails: an unreadable front matter leaves the name "Untitled" and no inputs.
 ParsedTemplate parse_template_text(std::string_view text);
+// parse_template_text(text).name, without building the body or the inputs.
+std::string parse_template_name(std::string_view text);
 
 // None when the text has no front matter (it is no variation); an unreadable one leaves every field at its default.
 std::optional<Instance> parse_instance_file(std::string_view text, std::string id);

@@ -44,10 +44,16 @@ async function waitForReceived(browser, count) {
 }
 
 // A later start of the program, as the desktop entry or a terminal would do it (how fast it ends is measured by
-// bench/second_launch_bench.mjs).
+// bench/shell_bench.mjs).
 function launchAgain(...args) {
+  return launchWith({ program: app }, ...args)
+}
+
+// `program` the program or its launcher; `display` false leaves DISPLAY out of the environment.
+function launchWith({ program, display = true }, ...args) {
   const { GTK_MODULES, QF_MENU_PROBE_FIFO, ...env } = session.env
-  const result = spawnSync(app, args, { env, timeout: TIMEOUT, encoding: 'utf8' })
+  if (!display) delete env.DISPLAY
+  const result = spawnSync(program, args, { env, timeout: TIMEOUT, encoding: 'utf8' })
   return { status: result.status, stderr: result.stderr }
 }
 
@@ -93,6 +99,22 @@ describe('deep links', () => {
     await browser.waitUntil(async () =>
       (await browser.execute(() => document.querySelector('[data-import-url]')?.textContent)) === address,
     )
+  })
+
+  it('hands a second launch over before any GUI library starts: without a display, also through the launcher', async () => {
+    const { browser } = session
+    const before = (await received(browser)).length
+    const launches = [
+      { program: app, address: 'https://127.0.0.1:9/no-display.md' },
+      { program: process.env.QF_LAUNCHER, address: 'https://127.0.0.1:9/launcher.md' },
+    ]
+    for (const [i, { program, address }] of launches.entries()) {
+      const second = launchWith({ program, display: false }, link(address))
+      assert.equal(second.status, 0, `${program}: ${second.stderr}`)
+      await waitForReceived(browser, before + i + 1)
+    }
+    const events = (await received(browser)).slice(before)
+    assert.deepEqual(events, launches.map(({ address }) => ['deep-link:import-template', address]))
   })
 
   it('refuses a peer of another user on the socket', async () => {

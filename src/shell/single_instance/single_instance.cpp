@@ -1,7 +1,9 @@
 #include "shell/single_instance/single_instance.hpp"
 
-#include <cerrno>
+#include "shell/single_instance/hand_over.hpp"
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <fcntl.h>
 #include <fmt/format.h>
@@ -28,17 +30,6 @@ constexpr size_t max_peers = 16;
 // How long a later launch waits for an instance that holds the lock but does not listen yet (or any more).
 constexpr auto claim_patience = std::chrono::seconds(10);
 
-std::string encode(SecondLaunch const& launch)
-{
-    std::string out = launch.cwd;
-    out.push_back('\0');
-    for (auto const& arg : launch.args) {
-        out += arg;
-        out.push_back('\0');
-    }
-    return out;
-}
-
 std::optional<SecondLaunch> decode(std::string_view message)
 {
     if (message.empty() || message.back() != '\0')
@@ -56,38 +47,6 @@ std::optional<SecondLaunch> decode(std::string_view message)
         first = false;
     }
     return launch;
-}
-
-Result<sockaddr_un> socket_address(std::filesystem::path const& path)
-{
-    sockaddr_un address {};
-    address.sun_family = AF_UNIX;
-    auto const& text = path.native();
-    if (text.size() >= sizeof(address.sun_path))
-        return fail(fmt::format("socket path too long: {}", text));
-    text.copy(address.sun_path, text.size());
-    return address;
-}
-
-Result<UniqueFd> unix_socket()
-{
-    UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (!fd)
-        return std::unexpected(os_error(errno));
-    return fd;
-}
-
-bool send_all(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        auto sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        if (sent < 0 && errno == EINTR)
-            continue;
-        if (sent <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<size_t>(sent));
-    }
-    return true;
 }
 
 struct Peer {
@@ -129,30 +88,12 @@ int poll_timeout(std::vector<Peer> const& peers, std::chrono::steady_clock::time
     return static_cast<int>(std::max<decltype(left)>(left, 0));
 }
 
-enum class HandOver { Done, NobodyListening };
-
-Result<HandOver> hand_over(sockaddr_un const& address, SecondLaunch const& launch)
-{
-    auto fd = unix_socket();
-    if (!fd)
-        return std::unexpected(fd.error());
-    if (::connect(fd->get(), reinterpret_cast<sockaddr const*>(&address), sizeof address) != 0) {
-        if (errno == ECONNREFUSED || errno == ENOENT)
-            return HandOver::NobodyListening;
-        return fail(fmt::format("cannot reach the running instance: {}", os_error(errno).message));
-    }
-    // What was sent stays readable after this process ends, so it need not wait for the running instance.
-    if (!send_all(fd->get(), encode(launch)))
-        return fail(fmt::format("cannot hand over to the running instance: {}", os_error(errno).message));
-    return HandOver::Done;
-}
-
 Result<UniqueFd> listen_on(std::filesystem::path const& path, sockaddr_un const& address)
 {
     // Only the holder of the lock gets here, so a socket file left behind belongs to a crashed instance.
     if (::unlink(path.c_str()) != 0 && errno != ENOENT)
         return fail(fmt::format("cannot remove the stale socket {}: {}", path.string(), os_error(errno).message));
-    auto fd = unix_socket();
+    auto fd = unix_stream_socket();
     if (!fd)
         return std::unexpected(fd.error());
     if (::bind(fd->get(), reinterpret_cast<sockaddr const*>(&address), sizeof address) != 0)
