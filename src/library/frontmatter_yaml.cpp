@@ -119,7 +119,10 @@ public:
                 auto json = yaml_to_json(m_document, value);
                 if (!json)
                     return false;
-                definition.default_value = std::move(*json);
+                // An infinite or not-a-number default becomes JSON null, which in a definition means no default,
+                // as it does when the page sends one: kept, it would be written back as a null and read as none.
+                if (!json->is_null())
+                    definition.default_value = std::move(*json);
                 return true;
             }
             case InputDefinitionField::Description:

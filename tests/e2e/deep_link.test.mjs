@@ -4,7 +4,7 @@ import { spawnSync } from 'node:child_process'
 import { chmodSync, closeSync, constants, openSync, writeSync } from 'node:fs'
 import { join } from 'node:path'
 import { after, before, describe, it } from 'node:test'
-import { app, invokeFromPage, startApp, startXvfb } from './harness.mjs'
+import { TIMEOUT, app, invokeFromPage, startApp, startXvfb } from './harness.mjs'
 
 const link = (address) => `quillforge://import?url=${encodeURIComponent(address)}`
 const firstAddress = 'https://127.0.0.1:9/first.md'
@@ -39,11 +39,12 @@ function chooseMenuItem(title) {
 const received = (browser) => browser.execute(() => window.__received)
 
 async function waitForReceived(browser, count) {
-  await browser.waitUntil(async () => (await received(browser)).length >= count, { timeout: 10000 })
+  await browser.waitUntil(async () => (await received(browser)).length >= count)
   return received(browser)
 }
 
-// A later start of the program, as the desktop entry or a terminal would do it.
+// A later start of the program, as the desktop entry or a terminal would do it (how fast it ends is measured by
+// bench/shell_bench.mjs).
 function launchAgain(...args) {
   return launchWith({ program: app }, ...args)
 }
@@ -52,9 +53,8 @@ function launchAgain(...args) {
 function launchWith({ program, display = true }, ...args) {
   const { GTK_MODULES, QF_MENU_PROBE_FIFO, ...env } = session.env
   if (!display) delete env.DISPLAY
-  const started = Date.now()
-  const result = spawnSync(program, args, { env, timeout: 20000, encoding: 'utf8' })
-  return { status: result.status, seconds: (Date.now() - started) / 1000, stderr: result.stderr }
+  const result = spawnSync(program, args, { env, timeout: TIMEOUT, encoding: 'utf8' })
+  return { status: result.status, stderr: result.stderr }
 }
 
 before(async () => {
@@ -95,7 +95,6 @@ describe('deep links', () => {
     assert.equal(ignored.status, 0, ignored.stderr)
     const second = launchAgain(link(address))
     assert.equal(second.status, 0, second.stderr)
-    assert.ok(second.seconds < 5, `the second launch took ${second.seconds} s`)
     assert.deepEqual(await waitForReceived(browser, 1), [['deep-link:import-template', address]])
     await browser.waitUntil(async () =>
       (await browser.execute(() => document.querySelector('[data-import-url]')?.textContent)) === address,
@@ -133,10 +132,10 @@ describe('deep links', () => {
       ['-e', `let connected = false
               const s = require('net').connect(${JSON.stringify(socket)}, () => { connected = true; s.end(${JSON.stringify(message)}) })
               s.on('close', () => process.exit(connected ? 0 : 3)); s.on('error', (e) => console.error(e.code))`],
-      { uid: 65534, gid: 65534, timeout: 10000, encoding: 'utf8' },
+      { uid: 65534, gid: 65534, timeout: TIMEOUT, encoding: 'utf8' },
     )
     assert.equal(peer.status, 0, `the peer did not get through to the socket: ${peer.stderr}`)
-    // Connections are served in order: once our own launch has arrived, the other user's would have too.
+    // Connections are accepted in order: once our own launch has arrived, the other user's would have too.
     const own = launchAgain(link('https://127.0.0.1:9/own.md'))
     assert.equal(own.status, 0)
     const events = await waitForReceived(browser, before + 1)

@@ -107,6 +107,9 @@ TEST(TemplateFrontmatterYaml, Rules)
         // Defaults
         { "null, tilde and empty defaults are absent", "inputs:\n  a: {type: s, default: null}\n  b: {type: s, default: ~}\n  c: {type: s, default: }",
             "name:- inputs:{\"a\":{\"type\":\"s\"},\"b\":{\"type\":\"s\"},\"c\":{\"type\":\"s\"}}" },
+        // A default that is JSON null means none, so it must not come back as a kept null the writer cannot store.
+        { "infinite and not-a-number defaults are absent", "inputs:\n  a: {type: s, default: 1e9995}\n  b: {type: s, default: -.inf}\n  c: {type: s, default: .NaN}",
+            "name:- inputs:{\"a\":{\"type\":\"s\"},\"b\":{\"type\":\"s\"},\"c\":{\"type\":\"s\"}}" },
         { "a quoted 5 is a string", "inputs:\n  a: {type: s, default: '5'}", "name:- inputs:{\"a\":{\"type\":\"s\",\"default\":\"5\"}}" },
         { "an unquoted 5 is a number", "inputs:\n  a: {type: s, default: 5}", "name:- inputs:{\"a\":{\"type\":\"s\",\"default\":5}}" },
         { "a flow list gives an array of strings", "inputs:\n  a: {type: s, default: [x, y]}",

@@ -25,9 +25,10 @@ public:
     // serve() is called), or null once `launch` was handed to the instance already running.
     static Result<std::unique_ptr<SingleInstance>> claim(std::filesystem::path socket_path, SecondLaunch const& launch);
 
-    // Accepts later launches on a thread of its own, one at a time, and runs `on_launch` for each as a task of
-    // `spawn`; peers of another user are refused unread. The listener is not itself a task of `spawn`, so that a
-    // runtime that waits for its tasks at shutdown is not kept waiting for it.
+    // Accepts later launches on a thread of its own, reading several at once, each given about a second to send
+    // its message, and runs `on_launch` for each as a task of `spawn`; peers of another user are refused unread.
+    // The listener is not itself a task of `spawn`, so that a runtime that waits for its tasks at shutdown is not
+    // kept waiting for it.
     void serve(Spawn spawn, OnLaunch on_launch);
 
     // Stops serving, removes the socket and frees the lock, so a replacement process (a restart) may take over.
