@@ -6,7 +6,7 @@
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
-#include <yaml.h>
+#include <libfyaml.h>
 
 using namespace quillforge;
 
@@ -89,19 +89,19 @@ void BM_BaselineCopyTrimLargeFrontmatter(benchmark::State& state) { copy_and_tri
 void BM_BaselineYamlEventsTypical(benchmark::State& state)
 {
     auto yaml = split_frontmatter(typical_template())->first;
+    fy_parse_cfg config { .search_path = nullptr, .flags = FYPCF_QUIET, .userdata = nullptr, .diag = nullptr };
+    fy_parser* parser = fy_parser_create(&config);
     for (auto _ : state) {
-        yaml_parser_t parser;
-        yaml_parser_initialize(&parser);
-        yaml_parser_set_input_string(&parser, reinterpret_cast<unsigned char const*>(yaml.data()), yaml.size());
-        yaml_event_t event;
+        fy_parser_reset(parser);
+        fy_parser_set_string(parser, yaml.data(), yaml.size());
         bool done = false;
-        while (!done && yaml_parser_parse(&parser, &event)) {
-            done = event.type == YAML_STREAM_END_EVENT;
-            yaml_event_delete(&event);
+        while (fy_event* event = fy_parser_parse(parser)) {
+            done = event->type == FYET_STREAM_END;
+            fy_parser_event_free(parser, event);
         }
-        yaml_parser_delete(&parser);
         benchmark::DoNotOptimize(done);
     }
+    fy_parser_destroy(parser);
 }
 
 BENCHMARK(BM_ParseTypicalTemplate);

@@ -4,7 +4,9 @@
 #include "library/frontmatter_writer.hpp"
 #include "library/instances.hpp"
 #include "library/library_listing.hpp"
+#include "shell/async_runtime.hpp"
 
+#include <atomic>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <dirent.h>
@@ -13,6 +15,7 @@
 #include <fstream>
 #include <map>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace quillforge;
@@ -46,7 +49,8 @@ InputsMap typical_inputs()
     return inputs;
 }
 
-std::string typical_body() { return "Write about {{ topic }} in a {{ tone }} tone.\n\n" + std::string(600, 'x'); }
+// With its front matter about 2 KB, as a prompt of a few paragraphs is.
+std::string typical_body() { return "Write about {{ topic }} in a {{ tone }} tone.\n\n" + std::string(1700, 'x'); }
 
 // A library of `groups` groups of 50 templates, with "settings.json" pointing at it (HOME is the library's folder).
 SettingsLocation const& library_of(int groups)
@@ -105,23 +109,99 @@ std::size_t read_tree(std::string const& folder, int depth)
     return bytes;
 }
 
+// The app's runtime; the listing reads on every one of its threads, as get_groups does in the app.
+ReadPool app_pool()
+{
+    static AsyncRuntime runtime;
+    return { [](std::function<void()> task) { runtime.spawn(std::move(task)); }, runtime.threads() - 1 };
+}
+
+// The largest resident size while `run` runs, in MiB: the kernel's high-water mark, reset first.
+template<typename Run>
+double peak_rss_mib(Run run)
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+    run();
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:"))
+            return std::stod(line.substr(6)) / 1024;
+    }
+    return 0;
+}
+
+void report(benchmark::State& state, double peak_mib)
+{
+    double templates = static_cast<double>(state.range(0) * 50);
+    state.counters["templates"] = templates;
+    state.counters["per_template"] = benchmark::Counter(templates, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["peak_MiB"] = peak_mib;
+}
+
 void BM_GetGroups(benchmark::State& state)
+{
+    auto const& location = library_of(static_cast<int>(state.range(0)));
+    auto pool = app_pool();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(list_groups(location, pool));
+    report(state, peak_rss_mib([&] { benchmark::DoNotOptimize(list_groups(location, pool)); }));
+}
+
+// The same listing on the calling thread alone: what the parallel reading adds to it.
+void BM_GetGroupsOneThread(benchmark::State& state)
 {
     auto const& location = library_of(static_cast<int>(state.range(0)));
     for (auto _ : state)
         benchmark::DoNotOptimize(list_groups(location));
-    state.counters["templates"] = static_cast<double>(state.range(0) * 50);
+    report(state, peak_rss_mib([&] { benchmark::DoNotOptimize(list_groups(location)); }));
 }
-BENCHMARK(BM_GetGroups)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
+
+stdfs::path library_root(benchmark::State const& state)
+{
+    return library_of(static_cast<int>(state.range(0)))->parent_path() / "library";
+}
 
 void BM_BaselineReadLibrary(benchmark::State& state)
 {
-    auto root = library_of(static_cast<int>(state.range(0)))->parent_path() / "library";
+    auto root = library_root(state).string();
     for (auto _ : state)
-        benchmark::DoNotOptimize(read_tree(root.string(), 2));
-    state.counters["templates"] = static_cast<double>(state.range(0) * 50);
+        benchmark::DoNotOptimize(read_tree(root, 2));
+    report(state, peak_rss_mib([&] { benchmark::DoNotOptimize(read_tree(root, 2)); }));
 }
-BENCHMARK(BM_BaselineReadLibrary)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// The same loop with the groups shared out among eight threads.
+std::size_t read_tree_on_threads(std::string const& root, unsigned threads)
+{
+    std::vector<std::string> groups;
+    for (auto const& entry : stdfs::directory_iterator(root))
+        groups.push_back(entry.path().string());
+    std::atomic<std::size_t> next { 0 }, bytes { 0 };
+    std::vector<std::thread> workers;
+    for (unsigned t = 0; t < threads; ++t) {
+        workers.emplace_back([&] {
+            for (std::size_t g; (g = next.fetch_add(1)) < groups.size();)
+                bytes += read_tree(groups[g], 1);
+        });
+    }
+    for (auto& worker : workers)
+        worker.join();
+    return bytes;
+}
+
+void BM_BaselineReadLibrary8Threads(benchmark::State& state)
+{
+    auto root = library_root(state).string();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(read_tree_on_threads(root, 8));
+    report(state, peak_rss_mib([&] { benchmark::DoNotOptimize(read_tree_on_threads(root, 8)); }));
+}
+
+// 20 to 1000 groups of 50 templates: the listing must grow linearly with the library.
+#define QF_LIBRARY_SIZES ->Arg(20)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()
+BENCHMARK(BM_GetGroups) QF_LIBRARY_SIZES;
+BENCHMARK(BM_GetGroupsOneThread) QF_LIBRARY_SIZES;
+BENCHMARK(BM_BaselineReadLibrary) QF_LIBRARY_SIZES;
+BENCHMARK(BM_BaselineReadLibrary8Threads) QF_LIBRARY_SIZES;
 
 // One template with 1,000 variations.
 SettingsLocation const& variations()
@@ -152,7 +232,7 @@ void BM_GetInstances(benchmark::State& state)
 {
     auto const& location = variations();
     for (auto _ : state)
-        benchmark::DoNotOptimize(get_instances(location, "g", "t"));
+        benchmark::DoNotOptimize(get_instances(location, "g", "t", app_pool()));
 }
 BENCHMARK(BM_GetInstances)->Unit(benchmark::kMillisecond);
 

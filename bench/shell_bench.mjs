@@ -2,8 +2,8 @@
 // alternately in one run under a private X server.
 //
 // node bench/shell_bench.mjs BUILD-DIR
-import { spawn } from 'node:child_process'
-import { readFileSync, readdirSync } from 'node:fs'
+import { spawn, spawnSync } from 'node:child_process'
+import { readFileSync, readdirSync, writeFileSync } from 'node:fs'
 import { dirname, join, resolve } from 'node:path'
 import { fileURLToPath } from 'node:url'
 import { freshHome, startApp, startXvfb } from '../tests/e2e/harness.mjs'
@@ -102,6 +102,37 @@ async function bridgeMean(display, name) {
   }
 }
 
+// Exec to exit of second launches that hand a link to a running instance: the launcher and the program itself,
+// against a bare client that connects to the socket and sends the launcher's bytes. Alternate runs.
+async function secondLaunches(display) {
+  const session = await startApp(display, { binary: programs.app.binary, args: [] })
+  try {
+    const link = 'quillforge://import?url=https%3A%2F%2F127.0.0.1%3A9%2Fbench.md'
+    const launcher = join(build, 'quillforge-launcher')
+    const socket = join(session.env.XDG_RUNTIME_DIR, 'app_quillforge_si.sock')
+    const message = join(session.home, 'second-launch.bin')
+    writeFileSync(message, `${process.cwd()}\0${launcher}\0${link}\0`)
+    const { GTK_MODULES, ...env } = session.env
+    const clients = {
+      launcher: [launcher, [link]],
+      program: [programs.app.binary, [link]],
+      bare: [join(build, 'bench/qf_bare_socket_client'), [socket, message]],
+    }
+    const times = { launcher: [], program: [], bare: [] }
+    for (let i = 0; i < runs * 4; i++) {
+      for (const [name, [binary, args]] of Object.entries(clients)) {
+        const started = process.hrtime.bigint()
+        const result = spawnSync(binary, args, { env })
+        if (result.status !== 0) throw new Error(`${name} ended with ${result.status}: ${result.stderr}`)
+        times[name].push(Number(process.hrtime.bigint() - started) / 1e6)
+      }
+    }
+    return Object.fromEntries(Object.entries(times).map(([name, list]) => [name, median(list)]))
+  } finally {
+    await session.stop()
+  }
+}
+
 const xvfb = await startXvfb()
 try {
   const figures = { app: { startup: [], memory: [] }, baseline: { startup: [], memory: [] } }
@@ -113,6 +144,7 @@ try {
     }
   }
   const bridge = { app: await bridgeMean(xvfb.display, 'app'), baseline: await bridgeMean(xvfb.display, 'baseline') }
+  const second = await secondLaunches(xvfb.display)
 
   const row = (label, app, baseline, unit, target) =>
     console.log(
@@ -123,6 +155,9 @@ try {
   row('start-up to first command', median(figures.app.startup), median(figures.baseline.startup), 'ms', 1.2)
   row('PSS with the page mounted', median(figures.app.memory) / 1024, median(figures.baseline.memory) / 1024, 'MiB', 1.1)
   row('bridge round trip (mean)', bridge.app, bridge.baseline, 'ms', 1.2)
+  console.log(`second launches: median of ${runs * 4} alternate runs each, exec to exit, against the bare socket client`)
+  row('second launch (launcher)', second.launcher, second.bare, 'ms', 3)
+  row('second launch (program)', second.program, second.bare, 'ms', 3)
 } finally {
   xvfb.stop()
 }

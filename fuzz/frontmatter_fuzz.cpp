@@ -37,6 +37,7 @@ std::optional<InputsMap> as_written(std::optional<InputsMap> const& inputs)
 void check_template(std::string_view text)
 {
     ParsedTemplate parsed = parse_template_text(text);
+    require(parse_template_name(text) == parsed.name, "the name in the listing's reading", std::string(text));
     std::string written = compose_template_markdown(parsed.name, parsed.content, parsed.inputs);
     ParsedTemplate again = parse_template_text(written);
     require(again.name == parsed.name, "the name", written);

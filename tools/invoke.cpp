@@ -45,6 +45,7 @@ int main(int argc, char** argv)
         choose(std::filesystem::path(line));
     };
     context.spawn = [&runtime](std::function<void()> task) { runtime.spawn(std::move(task)); };
+    context.read_helpers = runtime.threads() - 1;
     context.deep_link_state = &deep_link_state;
     context.open_path = open_path_with_default_app;
     context.open_url = open_uri_with_default_app;

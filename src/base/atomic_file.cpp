@@ -80,9 +80,23 @@ void sync_folder(Path const& folder)
 
 }
 
-Result<void> replace_file(std::filesystem::path const& path, std::string_view content, mode_t new_file_mode)
+Result<void> refuse_final_link(std::filesystem::path const& path)
 {
-    Path target = resolve_link(path);
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+        return fail(fmt::format("{} is a symbolic link; it is not written through", path.string()));
+    return {};
+}
+
+Result<void> replace_file(
+    std::filesystem::path const& path, std::string_view content, mode_t new_file_mode, FinalLink final_link)
+{
+    // A link planted after this check is itself replaced by the rename, so nothing outside is written either way.
+    if (final_link == FinalLink::Refuse) {
+        if (auto refused = refuse_final_link(path); !refused)
+            return refused;
+    }
+    Path target = final_link == FinalLink::Follow ? resolve_link(path) : path;
     std::optional<mode_t> keep_mode;
     if (struct stat st {}; ::stat(target.c_str(), &st) == 0)
         keep_mode = st.st_mode & 07777;

@@ -2,14 +2,21 @@
 
 #include "base/unicode.hpp"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <fmt/format.h>
 #include <fcntl.h>
 #include <unistd.h>
 #include <utility>
 
 namespace quillforge::fs {
 
+std::size_t const max_file_size = QF_MAX_FILE_SIZE;
+
 namespace {
+
+std::unexpected<Error> file_too_large() { return fail(fmt::format("file larger than the limit of {} bytes", max_file_size)); }
 
 std::unexpected<Error> last_os_error() { return std::unexpected(os_error(errno)); }
 
@@ -164,16 +171,30 @@ Result<void> remove_tree(Path const& path)
 
 namespace {
 
-// Library files are small: reading straight into a growing text saves asking for the size first.
+// Only regular files are read, and only up to the limit: a FIFO would block the reader for good, a device or a huge
+// file would fill the memory. Opened without blocking for the same reason; regular files ignore the flag.
 Result<std::string> read_all(Fd const& fd)
 {
     if (fd.get() < 0)
         return last_os_error();
-    std::string content(8192, '\0');
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0)
+        return last_os_error();
+    if (S_ISDIR(st.st_mode))
+        return std::unexpected(os_error(EISDIR));
+    if (!S_ISREG(st.st_mode))
+        return fail("not a regular file");
+    if (static_cast<std::uint64_t>(st.st_size) > max_file_size)
+        return file_too_large();
+    // One read more than the size reports sees a file that grew meanwhile, so the limit still holds.
+    std::string content(static_cast<std::size_t>(st.st_size) + 1, '\0');
     std::size_t filled = 0;
     for (;;) {
-        if (filled == content.size())
-            content.resize(content.size() * 2);
+        if (filled == content.size()) {
+            if (content.size() > max_file_size)
+                return file_too_large();
+            content.resize(std::min<std::size_t>(content.size() * 2, max_file_size + 1));
+        }
         ssize_t n = ::read(fd.get(), content.data() + filled, content.size() - filled);
         if (n < 0) {
             if (errno == EINTR)
@@ -188,6 +209,8 @@ Result<std::string> read_all(Fd const& fd)
     return content;
 }
 
+constexpr int read_flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
 Result<std::string> require_utf8(Result<std::string> content)
 {
     if (content && !is_valid_utf8(*content))
@@ -197,7 +220,7 @@ Result<std::string> require_utf8(Result<std::string> content)
 
 }
 
-Result<std::string> read_file(Path const& path) { return read_all(Fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC))); }
+Result<std::string> read_file(Path const& path) { return read_all(Fd(::open(path.c_str(), read_flags))); }
 
 Result<std::string> read_text_file(Path const& path) { return require_utf8(read_file(path)); }
 
@@ -211,7 +234,7 @@ Result<struct stat> status_at(DirectoryReader const& folder, std::string const& 
 
 Result<std::string> read_text_file_at(DirectoryReader const& folder, std::string const& relative)
 {
-    return require_utf8(read_all(Fd(::openat(folder.fd(), relative.c_str(), O_RDONLY | O_CLOEXEC))));
+    return require_utf8(read_all(Fd(::openat(folder.fd(), relative.c_str(), read_flags))));
 }
 
 Result<DirectoryReader> DirectoryReader::open(Path const& path)
@@ -235,14 +258,26 @@ DirectoryReader::~DirectoryReader()
 
 int DirectoryReader::fd() const { return ::dirfd(m_dir); }
 
-std::optional<std::string> DirectoryReader::next()
+std::optional<DirectoryEntry> DirectoryReader::next_entry()
 {
     while (dirent* entry = ::readdir(m_dir)) {
         std::string_view name = entry->d_name;
-        if (name != "." && name != "..")
-            return std::string(name);
+        if (name == "." || name == "..")
+            continue;
+        auto type = entry->d_type == DT_DIR ? EntryType::Directory
+            : entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN ? EntryType::Unknown
+                                                                     : EntryType::Other;
+        return DirectoryEntry { std::string(name), type };
     }
     return std::nullopt;
+}
+
+std::optional<std::string> DirectoryReader::next()
+{
+    auto entry = next_entry();
+    if (!entry)
+        return std::nullopt;
+    return std::move(entry->name);
 }
 
 }

@@ -32,7 +32,11 @@ Result<void> remove_file(Path const& path);
 // Removes a file, a link or a folder with everything inside it; links are removed, never followed.
 Result<void> remove_tree(Path const& path);
 
-// The whole content of a file, as bytes.
+// Files larger than this are refused whole; a build setting.
+extern std::size_t const max_file_size;
+
+// The whole content of a regular file of at most max_file_size bytes, as bytes. Never blocks on a FIFO or device:
+// those are refused like folders.
 Result<std::string> read_file(Path const& path);
 // The whole content of a file that must be UTF-8; otherwise "stream did not contain valid UTF-8".
 Result<std::string> read_text_file(Path const& path);
@@ -45,6 +49,14 @@ Result<struct stat> status_at(DirectoryReader const& folder, std::string const& 
 // read_text_file for a path relative to an open folder.
 Result<std::string> read_text_file_at(DirectoryReader const& folder, std::string const& relative);
 
+// What the listing tells of an entry without a status query; links and unknown types need one.
+enum class EntryType { Directory, Unknown, Other };
+
+struct DirectoryEntry {
+    std::string name;
+    EntryType type;
+};
+
 class DirectoryReader {
 public:
     static Result<DirectoryReader> open(Path const& path);
@@ -55,6 +67,7 @@ public:
 
     // The next entry's on-disk name; none at the end or when the system cannot read further.
     std::optional<std::string> next();
+    std::optional<DirectoryEntry> next_entry();
 
     int fd() const;
 

@@ -1,5 +1,7 @@
 #include "base/json.hpp"
 
+#include <algorithm>
+
 namespace quillforge {
 
 void append_json_string(std::string& out, std::string_view text)
@@ -58,6 +60,37 @@ std::optional<Json> parse_json(std::string_view text)
     if (value.is_discarded())
         return std::nullopt;
     return value;
+}
+
+std::size_t json_nesting_depth(std::string_view text)
+{
+    std::size_t depth = 0;
+    std::size_t deepest = 0;
+    bool in_string = false;
+    bool escaped = false;
+    for (char c : text) {
+        if (in_string) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                in_string = false;
+            continue;
+        }
+        switch (c) {
+        case '"': in_string = true; break;
+        case '[':
+        case '{': deepest = std::max(deepest, ++depth); break;
+        case ']':
+        case '}':
+            if (depth > 0)
+                --depth;
+            break;
+        default: break;
+        }
+    }
+    return deepest;
 }
 
 }

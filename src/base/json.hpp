@@ -22,4 +22,8 @@ std::string to_json_text(Json const& value);
 // Parses JSON text; none when it is not one well-formed JSON value.
 std::optional<Json> parse_json(std::string_view text);
 
+// How deeply arrays and objects nest in a JSON text, counted on the text itself so that a hostile text is measured
+// before any tree is built (malformed text is counted as far as it goes).
+std::size_t json_nesting_depth(std::string_view text);
+
 }

@@ -1,5 +1,7 @@
 #include "base/unicode.hpp"
 
+#include <cstdint>
+#include <cstring>
 #include <unicode/uchar.h>
 
 namespace quillforge {
@@ -93,6 +95,16 @@ std::string_view trim_white_space(std::string_view text)
 bool is_valid_utf8(std::string_view text)
 {
     for (std::size_t i = 0; i < text.size();) {
+        // Prompts are mostly ASCII: eight bytes at a time while no byte has its high bit set.
+        while (i + 8 <= text.size()) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + i, sizeof word);
+            if (word & 0x8080808080808080u)
+                break;
+            i += 8;
+        }
+        if (i >= text.size())
+            break;
         if (static_cast<unsigned char>(text[i]) < 0x80) {
             ++i;
             continue;

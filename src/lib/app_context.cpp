@@ -2,6 +2,7 @@
 
 #include "base/error.hpp"
 #include "lib/access_rules.hpp"
+#include "library/settings_path.hpp"
 #include "lib/embedded_assets.hpp"
 
 #include <cstring>
@@ -17,7 +18,7 @@ AppContext build_app_context()
     auto& config = context.config;
     config.product_name = "Quillforge";
     config.version = parse_semantic_version("0.3.2");
-    config.identifier = "app.quillforge";
+    config.identifier = std::string(app_identifier);
 
     WindowConfig main;
     main.label = "main";

@@ -30,8 +30,10 @@ int run_app(int argc, char** argv)
     options.automation = std::any_of(argv + 1, argv + argc, [](char const* arg) { return std::string_view(arg) == "--automation"; });
 
     std::vector<std::string> args(argv, argv + argc);
+    // Before anything else starts, GTK above all: a second launch hands over and ends, and needs no display.
+    auto guard = SingleInstanceComponent::claim_or_hand_over(app_identifier, args);
     AppBuilder builder;
-    builder.component(std::make_unique<SingleInstanceComponent>(args, on_second_instance));
+    builder.component(std::make_unique<SingleInstanceComponent>(std::move(guard), on_second_instance));
     auto& deep_link_state = builder.manage<DeepLinkState>();
     auto dialog = std::make_unique<DialogComponent>();
     auto& dialogs = *dialog;
@@ -46,6 +48,7 @@ int run_app(int argc, char** argv)
     auto context = std::make_shared<CommandContext>();
     context->settings_file = settings_file_path();
     context->spawn = [&runtime = builder.runtime()](std::function<void()> task) { runtime.spawn(std::move(task)); };
+    context->read_helpers = builder.runtime().threads() - 1;
     context->deep_link_state = &deep_link_state;
     context->open_path = open_path_with_default_app;
     context->open_url = open_uri_with_default_app;

@@ -1,6 +1,7 @@
 #include "library/access_check.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string_view>
@@ -26,17 +27,27 @@ bool can_list(std::string const& folder)
     return true;
 }
 
-bool can_write_test_file(std::string const& path)
+// The probe's name is predictable, so a name already taken (perhaps by a planted link) is never opened: another
+// name is tried instead, and the file written is always one this call created.
+bool can_write_test_file(std::string const& base_path)
 {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return false;
-    constexpr std::string_view content = "test";
-    bool written = ::write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size());
-    written = ::close(fd) == 0 && written;
-    // The removal may fail; the answer stays what the write found.
-    ::unlink(path.c_str());
-    return written;
+    constexpr int attempts = 100;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        std::string path = attempt == 0 ? base_path : base_path + "-" + std::to_string(attempt);
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return false;
+        }
+        constexpr std::string_view content = "test";
+        bool written = ::write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size());
+        written = ::close(fd) == 0 && written;
+        // The removal may fail; the answer stays what the write found.
+        ::unlink(path.c_str());
+        return written;
+    }
+    return false;
 }
 
 }

@@ -11,9 +11,13 @@ namespace quillforge {
 
 // (front matter, body) of a text that opens with a block between "---" lines, or none. The body is not trimmed.
 std::optional<std::pair<std::string, std::string>> split_frontmatter(std::string_view text);
+// The same two parts as views into `text`.
+std::optional<std::pair<std::string_view, std::string_view>> split_frontmatter_view(std::string_view text);
 
 // Never fails: an unreadable front matter leaves the name "Untitled" and no inputs.
 ParsedTemplate parse_template_text(std::string_view text);
+// parse_template_text(text).name, without building the body or the inputs.
+std::string parse_template_name(std::string_view text);
 
 // None when the text has no front matter (it is no variation); an unreadable one leaves every field at its default.
 std::optional<Instance> parse_instance_file(std::string_view text, std::string id);

@@ -16,8 +16,10 @@ using Kind = YamlNode::Kind;
 // unreadable, and the callers give up at once.
 class RecordReader {
 public:
-    explicit RecordReader(YamlDocument const& document)
+    // `build` false checks every rule but keeps no inputs: what a listing that needs only the name pays.
+    RecordReader(YamlDocument const& document, bool build)
         : m_document(document)
+        , m_build(build)
     {
     }
 
@@ -78,17 +80,20 @@ public:
         if (n.kind != Kind::Sequence)
             return false;
         std::vector<std::string> items;
-        items.reserve(n.children.size());
+        if (m_build)
+            items.reserve(n.children.size());
         for (std::size_t child : n.children) {
-            auto item = text(child);
-            if (!item)
+            if (node(child).kind != Kind::Scalar)
                 return false;
-            items.push_back(std::move(*item));
+            if (m_build)
+                items.push_back(node(child).text);
         }
-        out = std::move(items);
+        if (m_build)
+            out = std::move(items);
         return true;
     }
 
+    // Without building, only whether the definition is readable counts; its fields stay empty.
     std::optional<InputDefinition> input_definition(std::size_t index) const
     {
         InputDefinition definition;
@@ -99,23 +104,29 @@ public:
             switch (static_cast<InputDefinitionField>(field)) {
             case InputDefinitionField::Type: {
                 // Required, so a null spelling is taken as the text it is.
-                auto type = text(value);
-                if (!type)
+                if (node(value).kind != Kind::Scalar)
                     return false;
-                definition.type = std::move(*type);
+                if (m_build)
+                    definition.type = node(value).text;
                 has_type = true;
                 return true;
             }
             case InputDefinitionField::Default: {
                 if (is_null(value))
                     return true;
+                if (!m_build)
+                    return yaml_is_json(m_document, value);
                 auto json = yaml_to_json(m_document, value);
                 if (!json)
                     return false;
-                definition.default_value = std::move(*json);
+                // An infinite or not-a-number default becomes JSON null, which in a definition means no default,
+                // as it does when the page sends one: kept, it would be written back as a null and read as none.
+                if (!json->is_null())
+                    definition.default_value = std::move(*json);
                 return true;
             }
-            case InputDefinitionField::Description: return optional_text(value, definition.description);
+            case InputDefinitionField::Description:
+                return m_build ? optional_text(value, definition.description) : is_null(value) || node(value).kind == Kind::Scalar;
             case InputDefinitionField::Options: return options(value, definition.options);
             case InputDefinitionField::Unknown: break;
             }
@@ -136,8 +147,8 @@ public:
         if (n.kind != Kind::Mapping)
             return false;
         for (std::size_t i = 0; i + 1 < n.children.size(); i += 2) {
-            auto key = text(n.children[i]);
-            if (!key || !read_value(std::move(*key), n.children[i + 1]))
+            auto const& key = node(n.children[i]);
+            if (key.kind != Kind::Scalar || !read_value(std::string_view(key.text), n.children[i + 1]))
                 return false;
         }
         return true;
@@ -146,14 +157,15 @@ public:
     bool inputs(std::size_t index, std::optional<InputsMap>& out) const
     {
         InputsMap inputs;
-        bool readable = map(index, [&](std::string name, std::size_t value) {
+        bool readable = map(index, [&](std::string_view name, std::size_t value) {
             auto definition = input_definition(value);
             if (!definition)
                 return false;
-            inputs.set(std::move(name), std::move(*definition));
+            if (m_build)
+                inputs.set(std::string(name), std::move(*definition));
             return true;
         });
-        if (readable && !is_null(index))
+        if (readable && m_build && !is_null(index))
             out = std::move(inputs);
         return readable;
     }
@@ -161,7 +173,7 @@ public:
     bool sample(std::size_t index, std::optional<ValuesMap>& out) const
     {
         JsonObjectBuilder values;
-        bool readable = map(index, [&](std::string name, std::size_t value) {
+        bool readable = map(index, [&](std::string_view name, std::size_t value) {
             auto json = yaml_to_json(m_document, value);
             if (!json)
                 return false;
@@ -175,6 +187,7 @@ public:
 
 private:
     YamlDocument const& m_document;
+    bool m_build;
 };
 
 template<std::size_t N>
@@ -190,32 +203,42 @@ auto key_classifier(std::array<std::string_view, N> const& keys)
 
 // Runs `read` on the document's root; a text without a document reads as an empty mapping.
 template<typename Record, typename Read>
-std::optional<Record> read_frontmatter(std::string_view text, Read read)
+std::optional<Record> read_frontmatter(std::string_view text, bool build, Read read)
 {
     auto document = compose_yaml(text);
     if (!document)
         return std::nullopt;
     Record record;
-    if (document->root && !read(RecordReader(*document), *document->root, record))
+    if (document->root && !read(RecordReader(*document, build), *document->root, record))
         return std::nullopt;
     return record;
+}
+
+bool read_template_record(RecordReader const& reader, std::size_t root, TemplateFrontmatter& record)
+{
+    static constexpr std::array<std::string_view, 2> keys { "name", "inputs" };
+    return reader.read_record<keys.size()>(root, key_classifier(keys), [&](std::size_t field, std::size_t value) {
+        return field == 0 ? reader.optional_text(value, record.name) : reader.inputs(value, record.inputs);
+    });
 }
 
 }
 
 std::optional<TemplateFrontmatter> read_template_frontmatter_yaml(std::string_view text)
 {
-    return read_frontmatter<TemplateFrontmatter>(text, [](RecordReader const& reader, std::size_t root, TemplateFrontmatter& record) {
-        static constexpr std::array<std::string_view, 2> keys { "name", "inputs" };
-        return reader.read_record<keys.size()>(root, key_classifier(keys), [&](std::size_t field, std::size_t value) {
-            return field == 0 ? reader.optional_text(value, record.name) : reader.inputs(value, record.inputs);
-        });
-    });
+    return read_frontmatter<TemplateFrontmatter>(text, true, read_template_record);
+}
+
+std::optional<TemplateFrontmatter> read_template_frontmatter_name_yaml(std::string_view text)
+{
+    if (auto plain = read_plain_template_name(text))
+        return TemplateFrontmatter { .name = std::move(*plain), .inputs = std::nullopt };
+    return read_frontmatter<TemplateFrontmatter>(text, false, read_template_record);
 }
 
 std::optional<InstanceFrontmatter> read_instance_frontmatter_yaml(std::string_view text)
 {
-    return read_frontmatter<InstanceFrontmatter>(text, [](RecordReader const& reader, std::size_t root, InstanceFrontmatter& record) {
+    return read_frontmatter<InstanceFrontmatter>(text, true, [](RecordReader const& reader, std::size_t root, InstanceFrontmatter& record) {
         static constexpr std::array<std::string_view, 6> keys { "name", "description", "createdAt", "updatedAt",
             "inputs", "sample" };
         return reader.read_record<keys.size()>(root, key_classifier(keys), [&](std::size_t field, std::size_t value) {

@@ -29,8 +29,8 @@ void sort_newest_first(std::vector<Instance>& instances)
         instances, [](Instance const& a, Instance const& b) { return ordering_key(a) > ordering_key(b); });
 }
 
-std::vector<Instance> get_instances(
-    SettingsLocation const& location, std::string_view group_id, std::string_view template_id)
+std::vector<Instance> get_instances(SettingsLocation const& location, std::string_view group_id,
+    std::string_view template_id, ReadPool const& pool)
 {
     std::vector<Instance> instances;
     auto root = load_settings(location).root_folder;
@@ -42,16 +42,20 @@ std::vector<Instance> get_instances(
     auto reader = fs::DirectoryReader::open(*folder);
     if (!reader)
         return instances;
+    // (on-disk name, decoded name); reading refuses anything but a regular file, links followed, so no status query.
+    std::vector<std::pair<std::string, std::string>> files;
     while (auto on_disk = reader->next()) {
         auto name = decode_utf8_lossy(*on_disk);
-        if (!is_variation_file_name(name))
-            continue;
-        if (auto st = fs::status_at(*reader, *on_disk); !st || !fs::is_regular_file(*st))
-            continue;
-        auto text = fs::read_text_file_at(*reader, *on_disk);
-        if (!text)
-            continue;
-        if (auto instance = parse_instance_file(*text, trim_md_extension(name)))
+        if (is_variation_file_name(name))
+            files.emplace_back(std::move(*on_disk), std::move(name));
+    }
+    std::vector<std::optional<Instance>> read(files.size());
+    parallel_for(files.size(), pool.spawn, pool.helpers, [&](std::size_t i) {
+        if (auto text = fs::read_text_file_at(*reader, files[i].first))
+            read[i] = parse_instance_file(*text, trim_md_extension(files[i].second));
+    });
+    for (auto& instance : read) {
+        if (instance)
             instances.push_back(std::move(*instance));
     }
     sort_newest_first(instances);

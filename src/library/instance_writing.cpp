@@ -52,7 +52,7 @@ Result<Instance> create_instance(
     auto now = now_iso8601_utc();
     auto free = find_free_id(
         base, [&](std::string const& id) { return variation_path(*root, group_id, template_id, id); },
-        [](std::string const& path) { return path_exists(path); });
+        [](std::string const& path) { return entry_exists(path); });
     if (!free)
         return std::unexpected(free.error());
     if (auto written = write_library_file(free->path, compose(fields, now, now)); !written)

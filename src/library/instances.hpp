@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/library_listing.hpp"
 #include "library/records.hpp"
 #include "library/settings.hpp"
 
@@ -10,8 +11,8 @@
 namespace quillforge {
 
 // The variations of one template, newest first; reading never fails, it leaves out what it cannot read.
-std::vector<Instance> get_instances(
-    SettingsLocation const& location, std::string_view group_id, std::string_view template_id);
+std::vector<Instance> get_instances(SettingsLocation const& location, std::string_view group_id,
+    std::string_view template_id, ReadPool const& pool = {});
 std::optional<Instance> get_instance(SettingsLocation const& location, std::string_view group_id,
     std::string_view template_id, std::string_view instance_id);
 

@@ -11,10 +11,14 @@ namespace quillforge {
 // Something stands at the path (a file, a folder, or a link to either).
 bool path_exists(std::filesystem::path const& path);
 
+// Something stands at the path, a dangling link included: a free id never lands on a link.
+bool entry_exists(std::filesystem::path const& path);
+
 // Nothing at the path, or a dangling link, is no failure and changes nothing.
 Result<void> remove_if_present(std::filesystem::path const& path);
 
-// Library files are replaced whole; new ones get octal 666 reduced by the umask.
+// Library files are replaced whole; new ones get octal 666 reduced by the umask. A link to a file is refused with
+// an error naming it, so a library from elsewhere cannot make a save write outside it.
 Result<void> write_library_file(std::filesystem::path const& path, std::string_view text);
 
 struct FreeId {

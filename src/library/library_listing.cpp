@@ -5,43 +5,78 @@
 #include "library/frontmatter.hpp"
 #include "library/name_order.hpp"
 
+#include <algorithm>
+#include <iterator>
+#include <optional>
+
 namespace quillforge {
 
 namespace {
 
-// Calls `visit(id, on_disk_name)` for each visible folder of `folder` (links to folders included); the id is the
-// name decoded as UTF-8, while the folder is still reached by its exact on-disk name.
-template<typename Visit>
-void for_each_visible_subfolder(fs::DirectoryReader& folder, Visit visit)
+// A folder entry that may be a template: its id and the path of its "template.md".
+struct Candidate {
+    std::size_t group;
+    std::string id;
+    std::string file;
+};
+
+bool is_folder(fs::DirectoryReader const& folder, fs::DirectoryEntry const& entry)
 {
-    while (auto name = folder.next()) {
-        auto id = decode_utf8_lossy(*name);
-        if (id.starts_with('.'))
-            continue;
-        if (auto st = fs::status_at(folder, *name); !st || !fs::is_directory(*st))
-            continue;
-        visit(std::move(id), *name);
+    if (entry.type != fs::EntryType::Unknown)
+        return entry.type == fs::EntryType::Directory;
+    auto st = fs::status_at(folder, entry.name);
+    return st && fs::is_directory(*st);
+}
+
+// Each visible entry of a group folder. No status query: opening "<entry>/template.md" fails for anything that is
+// not a folder or a link to one, which is the test the listing needs.
+void collect_candidates(std::string const& group_path, std::size_t group, std::vector<Candidate>& out)
+{
+    auto folder = fs::DirectoryReader::open(group_path);
+    if (!folder)
+        return;
+    while (auto entry = folder->next_entry()) {
+        auto id = decode_utf8_lossy(entry->name);
+        if (!id.starts_with('.'))
+            out.push_back({ group, std::move(id), group_path + "/" + entry->name + "/template.md" });
+    }
+}
+
+// The display names of the candidates, in their order; none where "template.md" cannot be read as text.
+std::vector<std::optional<std::string>> read_names(std::vector<Candidate> const& candidates, ReadPool const& pool)
+{
+    std::vector<std::optional<std::string>> names(candidates.size());
+    parallel_for(candidates.size(), pool.spawn, pool.helpers, [&](std::size_t i) {
+        if (auto text = fs::read_text_file(candidates[i].file))
+            names[i] = parse_template_name(*text);
+    });
+    return names;
+}
+
+// Hands each readable candidate, in listing order, to `add(group, template)`.
+template<typename Add>
+void read_templates(std::vector<Candidate>& candidates, ReadPool const& pool, Add add)
+{
+    auto names = read_names(candidates, pool);
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        if (names[i])
+            add(candidates[i].group, Template { .id = std::move(candidates[i].id), .name = std::move(*names[i]) });
     }
 }
 
 }
 
-std::vector<Template> list_group_templates(std::filesystem::path const& group_folder)
+std::vector<Template> list_group_templates(std::filesystem::path const& group_folder, ReadPool const& pool)
 {
+    std::vector<Candidate> candidates;
+    collect_candidates(group_folder.string(), 0, candidates);
     std::vector<Template> templates;
-    auto folder = fs::DirectoryReader::open(group_folder);
-    if (!folder)
-        return templates;
-    for_each_visible_subfolder(*folder, [&](std::string id, std::string const& name) {
-        auto text = fs::read_text_file_at(*folder, name + "/template.md");
-        if (text)
-            templates.push_back(Template { .id = std::move(id), .name = parse_template_text(*text).name });
-    });
+    read_templates(candidates, pool, [&](std::size_t, Template tmpl) { templates.push_back(std::move(tmpl)); });
     sort_by_lower_name(templates);
     return templates;
 }
 
-std::vector<Group> list_groups(SettingsLocation const& location)
+std::vector<Group> list_groups(SettingsLocation const& location, ReadPool const& pool)
 {
     std::vector<Group> groups;
     auto root = load_settings(location).root_folder;
@@ -50,11 +85,26 @@ std::vector<Group> list_groups(SettingsLocation const& location)
     auto folder = fs::DirectoryReader::open(*root);
     if (!folder)
         return groups;
+    std::vector<std::string> group_paths;
     std::filesystem::path root_path = *root;
-    for_each_visible_subfolder(*folder, [&](std::string id, std::string const& name) {
-        auto templates = list_group_templates(root_path / name);
-        groups.push_back(Group { id, std::move(id), std::move(templates) });
-    });
+    while (auto entry = folder->next_entry()) {
+        auto id = decode_utf8_lossy(entry->name);
+        if (id.starts_with('.') || !is_folder(*folder, *entry))
+            continue;
+        group_paths.push_back((root_path / entry->name).string());
+        groups.push_back(Group { id, std::move(id), {} });
+    }
+    // Every group's entries first, each group listed on a thread of its own, then all of the library's files in
+    // one parallel pass, so that one large group is shared out too.
+    std::vector<std::vector<Candidate>> per_group(groups.size());
+    parallel_for(groups.size(), pool.spawn, pool.helpers,
+        [&](std::size_t group) { collect_candidates(group_paths[group], group, per_group[group]); });
+    std::vector<Candidate> candidates;
+    for (auto& group : per_group)
+        std::ranges::move(group, std::back_inserter(candidates));
+    read_templates(candidates, pool, [&](std::size_t group, Template tmpl) { groups[group].templates.push_back(std::move(tmpl)); });
+    for (auto& group : groups)
+        sort_by_lower_name(group.templates);
     sort_by_lower_name(groups);
     return groups;
 }

@@ -6,7 +6,7 @@
 
 namespace quillforge {
 
-std::vector<Template> get_templates(SettingsLocation const& location, std::string_view group_id)
+std::vector<Template> get_templates(SettingsLocation const& location, std::string_view group_id, ReadPool const& pool)
 {
     auto root = load_settings(location).root_folder;
     if (!root)
@@ -14,7 +14,7 @@ std::vector<Template> get_templates(SettingsLocation const& location, std::strin
     auto path = validate_path(*root, { group_id });
     if (!path)
         return {};
-    return list_group_templates(*path);
+    return list_group_templates(*path, pool);
 }
 
 std::optional<Template> get_template(

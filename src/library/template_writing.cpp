@@ -1,3 +1,4 @@
+#include "base/atomic_file.hpp"
 #include "base/fs.hpp"
 #include "library/frontmatter.hpp"
 #include "library/frontmatter_writer.hpp"
@@ -36,7 +37,7 @@ Result<Template> create_template(SettingsLocation const& location, std::string_v
     // holds a "template.md" is passed over; a folder without one is taken as it is.
     auto free = find_free_id(
         base, [&](std::string const& id) { return validate_path(*root, { group_id, id }); },
-        [](std::string const& folder) { return path_exists(template_file_in(folder)); });
+        [](std::string const& folder) { return entry_exists(template_file_in(folder)); });
     if (!free)
         return std::unexpected(free.error());
     if (auto stored = store_new_template(free->path, compose_template_markdown(name, "", std::nullopt)); !stored)
@@ -68,6 +69,9 @@ Result<Template> rename_template(SettingsLocation const& location, std::string_v
     auto new_path = validate_path(*root, { group_id, id });
     if (!new_path)
         return std::unexpected(new_path.error());
+    // Checked before the folder moves, so a refusal leaves the library as it was.
+    if (auto refused = refuse_final_link(template_file_in(*old_path)); !refused)
+        return std::unexpected(refused.error());
     if (auto renamed = fs::rename(*old_path, *new_path); !renamed)
         return std::unexpected(renamed.error());
     auto file = template_file_in(*new_path);

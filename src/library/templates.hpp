@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/library_listing.hpp"
 #include "library/records.hpp"
 #include "library/settings.hpp"
 
@@ -10,7 +11,7 @@
 namespace quillforge {
 
 // Reading: an unset root, a refused id or an unreadable file give the empty list or none, never an error.
-std::vector<Template> get_templates(SettingsLocation const& location, std::string_view group_id);
+std::vector<Template> get_templates(SettingsLocation const& location, std::string_view group_id, ReadPool const& pool = {});
 std::optional<Template> get_template(
     SettingsLocation const& location, std::string_view group_id, std::string_view template_id);
 

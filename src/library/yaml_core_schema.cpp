@@ -194,4 +194,16 @@ std::optional<Json> yaml_to_json(YamlDocument const& document, std::size_t index
     return std::nullopt;
 }
 
+bool yaml_is_json(YamlDocument const& document, std::size_t index)
+{
+    YamlNode const& node = document.node(index);
+    bool mapping = node.kind == YamlNode::Kind::Mapping;
+    for (std::size_t i = 0; i < node.children.size(); ++i) {
+        bool key = mapping && i % 2 == 0;
+        if (key ? document.node(node.children[i]).kind != YamlNode::Kind::Scalar : !yaml_is_json(document, node.children[i]))
+            return false;
+    }
+    return true;
+}
+
 }

@@ -40,5 +40,7 @@ Json resolve_plain_scalar(std::string_view text);
 // objects whose keys are the key scalars' texts (a later duplicate replaces the earlier value in its place).
 // None when a mapping key is not a scalar.
 std::optional<Json> yaml_to_json(YamlDocument const& document, std::size_t index);
+// Whether yaml_to_json would give a value, without building it.
+bool yaml_is_json(YamlDocument const& document, std::size_t index);
 
 }

@@ -1,75 +1,147 @@
 #include "library/yaml_document.hpp"
 
+#include "base/unicode.hpp"
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <libfyaml.h>
 #include <limits>
 #include <unordered_map>
-#include <yaml.h>
 
 namespace quillforge {
 
 namespace {
 
+[[noreturn]] void out_of_memory(char const* what)
+{
+    std::fprintf(stderr, "cannot create %s\n", what);
+    std::abort();
+}
+
+// The parser's messages would go to stderr; nothing of them reaches the page anyway. One per thread, since a
+// diagnostics object counts its users without atomics.
+fy_diag* silent_diagnostics()
+{
+    struct Silent {
+        fy_diag* diag;
+        Silent()
+        {
+            fy_diag_cfg config;
+            fy_diag_cfg_default(&config);
+            config.fp = nullptr;
+            config.output_fn = [](fy_diag*, void*, char const*, std::size_t) {};
+            config.level = FYET_MAX;
+            diag = fy_diag_create(&config);
+            if (!diag)
+                out_of_memory("YAML diagnostics");
+        }
+        ~Silent() { fy_diag_destroy(diag); }
+    };
+    thread_local Silent silent;
+    return silent.diag;
+}
+
+// A fresh parser per text: a reset parser has been seen to free its old input twice after a syntax error.
 class Parser {
 public:
+    // The text must outlive the parser.
     explicit Parser(std::string_view text)
     {
-        yaml_parser_initialize(&m_parser);
-        yaml_parser_set_input_string(&m_parser, reinterpret_cast<unsigned char const*>(text.data()), text.size());
+        // YAML 1.2 unless the text asks otherwise; never JSON mode. The library's own nesting limit is lower than
+        // ours, and the composer checks depth itself.
+        fy_parse_cfg config { .search_path = nullptr,
+            .flags = static_cast<fy_parse_cfg_flags>(
+                FYPCF_QUIET | FYPCF_DEFAULT_VERSION_1_2 | FYPCF_DISABLE_DEPTH_LIMIT | FYPCF_JSON_NONE),
+            .userdata = nullptr,
+            .diag = silent_diagnostics() };
+        m_parser = fy_parser_create(&config);
+        if (!m_parser)
+            out_of_memory("a YAML parser");
+        // The library reads a null pointer as no input; an empty text is still a text.
+        m_ready = fy_parser_set_string(m_parser, text.empty() ? "" : text.data(), text.size()) == 0;
     }
-    ~Parser() { yaml_parser_delete(&m_parser); }
+    ~Parser() { fy_parser_destroy(m_parser); }
     Parser(Parser const&) = delete;
     Parser& operator=(Parser const&) = delete;
 
-    yaml_parser_t* get() { return &m_parser; }
+    bool ready() const { return m_ready; }
+    fy_parser* get() { return m_parser; }
 
 private:
-    yaml_parser_t m_parser;
+    fy_parser* m_parser;
+    bool m_ready;
 };
 
 class Event {
 public:
-    Event() = default;
+    explicit Event(Parser& parser)
+        : m_parser(parser)
+    {
+    }
     ~Event() { reset(); }
     Event(Event const&) = delete;
     Event& operator=(Event const&) = delete;
 
-    bool next(Parser& parser)
+    // False at the end of the stream and on a syntax error; the stream end event itself is delivered.
+    bool next()
     {
         reset();
-        m_live = yaml_parser_parse(parser.get(), &m_event) == 1;
-        return m_live;
+        m_event = fy_parser_parse(m_parser.get());
+        return m_event != nullptr;
     }
-    yaml_event_t const& operator*() const { return m_event; }
-    yaml_event_t const* operator->() const { return &m_event; }
+    fy_event const* operator->() const { return m_event; }
 
 private:
     void reset()
     {
-        if (m_live)
-            yaml_event_delete(&m_event);
-        m_live = false;
+        fy_parser_event_free(m_parser.get(), m_event);
+        m_event = nullptr;
     }
 
-    yaml_event_t m_event {};
-    bool m_live = false;
+    Parser& m_parser;
+    fy_event* m_event = nullptr;
 };
+
+std::string_view token_text(fy_token* token)
+{
+    if (!token)
+        return {};
+    std::size_t length = 0;
+    char const* text = fy_token_get_text(token, &length);
+    return text ? std::string_view(text, length) : std::string_view {};
+}
 
 std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b)
 {
     return a > std::numeric_limits<std::uint64_t>::max() - b ? std::numeric_limits<std::uint64_t>::max() : a + b;
 }
 
-bool is_string_tag(yaml_char_t const* tag)
+// The non-specific tag "!" and !!str both make a plain scalar a text.
+bool is_string_tag(fy_token* tag)
 {
     if (!tag)
         return false;
-    std::string_view text(reinterpret_cast<char const*>(tag));
+    auto text = token_text(tag);
     return text == "!" || text == "tag:yaml.org,2002:str";
 }
 
-std::string_view anchor_of(yaml_char_t const* anchor)
+// The parser queues every token of an open flow collection until it knows whether the collection is a key, and
+// keeps kilobytes for each open level: a megabyte of "[" costs it seconds and gigabytes before the first event.
+// So a text whose brackets, counted with no regard to quotes or comments, open more levels than the limit is refused
+// before the parser starts; real nesting that deep is refused anyway.
+bool flow_depth_within(std::string_view text, std::size_t limit)
 {
-    return anchor ? std::string_view(reinterpret_cast<char const*>(anchor)) : std::string_view {};
+    std::size_t depth = 0;
+    for (char c : text) {
+        if (c == '[' || c == '{') {
+            if (++depth > limit)
+                return false;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return true;
 }
 
 class Composer {
@@ -81,38 +153,44 @@ public:
 
     std::optional<YamlDocument> run(std::string_view text)
     {
+        // Readers hand over decoded texts; a stray byte anyway must not reach the parser, which loops for good on
+        // one inside a directive.
+        if (!is_valid_utf8(text) || !flow_depth_within(text, m_limits.max_depth))
+            return std::nullopt;
         Parser parser(text);
-        Event event;
+        if (!parser.ready())
+            return std::nullopt;
+        Event event(parser);
         std::size_t documents = 0;
-        while (event.next(parser)) {
+        while (event.next()) {
             switch (event->type) {
-            case YAML_DOCUMENT_START_EVENT:
+            case FYET_DOCUMENT_START:
                 if (++documents > 1)
                     return std::nullopt;
                 break;
-            case YAML_SCALAR_EVENT: {
-                auto const& scalar = event->data.scalar;
+            case FYET_SCALAR: {
+                auto const& scalar = event->scalar;
                 std::size_t index = add_node(YamlNode::Kind::Scalar);
                 m_document.nodes[index].plain
-                    = scalar.style == YAML_PLAIN_SCALAR_STYLE && !is_string_tag(scalar.tag);
-                m_document.nodes[index].text.assign(reinterpret_cast<char const*>(scalar.value), scalar.length);
+                    = fy_token_scalar_style(scalar.value) == FYSS_PLAIN && !is_string_tag(scalar.tag);
+                m_document.nodes[index].text = token_text(scalar.value);
                 if (!attach(index))
                     return std::nullopt;
-                remember(anchor_of(scalar.anchor), index);
+                remember(token_text(scalar.anchor), index);
                 break;
             }
-            case YAML_SEQUENCE_START_EVENT:
-            case YAML_MAPPING_START_EVENT: {
-                bool mapping = event->type == YAML_MAPPING_START_EVENT;
+            case FYET_SEQUENCE_START:
+            case FYET_MAPPING_START: {
+                bool mapping = event->type == FYET_MAPPING_START;
                 std::size_t index = add_node(mapping ? YamlNode::Kind::Mapping : YamlNode::Kind::Sequence);
                 if (m_open.size() >= m_limits.max_depth)
                     return std::nullopt;
                 m_open.push_back({ index,
-                    std::string(anchor_of(mapping ? event->data.mapping_start.anchor : event->data.sequence_start.anchor)) });
+                    std::string(token_text(mapping ? event->mapping_start.anchor : event->sequence_start.anchor)) });
                 break;
             }
-            case YAML_SEQUENCE_END_EVENT:
-            case YAML_MAPPING_END_EVENT: {
+            case FYET_SEQUENCE_END:
+            case FYET_MAPPING_END: {
                 auto closed = std::move(m_open.back());
                 m_open.pop_back();
                 if (!attach(closed.index))
@@ -121,13 +199,15 @@ public:
                 remember(closed.anchor, closed.index);
                 break;
             }
-            case YAML_ALIAS_EVENT: {
-                auto found = m_anchors.find(std::string(anchor_of(event->data.alias.anchor)));
+            case FYET_ALIAS: {
+                auto found = m_anchors.find(std::string(token_text(event->alias.anchor)));
                 if (found == m_anchors.end() || !attach(found->second))
                     return std::nullopt;
                 break;
             }
-            case YAML_STREAM_END_EVENT:
+            case FYET_STREAM_END:
+                if (fy_parser_get_stream_error(parser.get()))
+                    return std::nullopt;
                 return within_expansion_limit() ? std::optional(std::move(m_document)) : std::nullopt;
             default:
                 break;

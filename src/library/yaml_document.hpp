@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/nesting_limit.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -33,7 +35,7 @@ struct YamlDocument {
 // Bounds that make a hostile text unreadable instead of slow: nesting, also through aliases, and the number of
 // nodes a reader would visit with every alias expanded (the "billion laughs" file).
 struct YamlLimits {
-    std::size_t max_depth = 128;
+    std::size_t max_depth = max_nesting_depth;
     std::uint64_t min_expanded_nodes = 100'000;
     std::uint64_t expanded_nodes_per_node = 8;
 };

@@ -17,9 +17,14 @@ struct EmbeddedAsset {
 
 struct AssetTable {
     std::span<EmbeddedAsset const> files;
-    // "'sha256-…'" of the script bundle, for a content-security policy should one ever be set.
+    // "'sha256-…'" of the script bundle, and of each inline script of the page document (each after a space).
     std::string_view script_hash_source;
+    std::string_view inline_script_hash_sources;
 };
+
+// The policy every page response carries: scripts only from the page itself, no eval, no plugins, frames, base
+// changes or form posts, and no connections, which the page makes only through the bridge.
+std::string content_security_policy(AssetTable const& table);
 
 // The entry a request path is answered with: the path without one trailing "/", empty meaning "index.html", then
 // the path, path + ".html", path + "/index.html" and finally "index.html" itself. None only if the table lacks it.

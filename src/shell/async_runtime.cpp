@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <asio/post.hpp>
 #include <asio/thread_pool.hpp>
+#include <thread>
 
 namespace quillforge {
 
@@ -15,9 +16,12 @@ struct AsyncRuntime::Pool {
 };
 
 AsyncRuntime::AsyncRuntime(unsigned threads)
-    : m_pool(std::make_unique<Pool>(std::max(threads, 2u)))
+    : m_threads(std::max(threads, 2u))
+    , m_pool(std::make_unique<Pool>(m_threads))
 {
 }
+
+unsigned AsyncRuntime::default_threads() { return std::max(std::thread::hardware_concurrency(), 4u); }
 
 AsyncRuntime::~AsyncRuntime() { join(); }
 

@@ -15,6 +15,9 @@ struct PageCall {
     Json args;
 };
 
+// The largest argument is a template's text; this leaves room for that text many times over, escaped.
+inline constexpr std::size_t max_page_message_bytes = std::size_t { 8 } << 20;
+
 Result<PageCall> parse_page_call(std::string_view text);
 
 // The one envelope per answer: {"ok":<answer JSON>} or {"err":"<text>"}.

@@ -87,3 +87,23 @@ TEST(AtomicFileTest, AFailedReplaceLeavesTheOldFileAndNoTemporary)
     EXPECT_EQ(read_file(dir / "locked/file"), "old");
     EXPECT_EQ(names_in(dir / "locked"), (std::vector<std::string> { "file" }));
 }
+
+TEST(AtomicFileTest, RefusingLinksLeavesLinkAndTargetAsTheyWere)
+{
+    TempDir dir;
+    write_file(dir / "outside/target", "old");
+    stdfs::create_directory(dir / "inside");
+    stdfs::create_symlink(dir / "outside/target", dir / "inside/link.md");
+    stdfs::create_symlink(dir / "outside/missing", dir / "inside/dangling.md");
+
+    for (auto name : { "link.md", "dangling.md" }) {
+        auto refused = replace_file(dir / "inside" / name, "new", 0666, FinalLink::Refuse);
+        ASSERT_FALSE(refused) << name;
+        EXPECT_EQ(refused.error().message, (dir / "inside" / name).string() + " is a symbolic link; it is not written through");
+        EXPECT_TRUE(stdfs::is_symlink(dir / "inside" / name));
+    }
+    EXPECT_EQ(read_file(dir / "outside/target"), "old");
+    EXPECT_FALSE(stdfs::exists(dir / "outside/missing"));
+    EXPECT_EQ(names_in(dir / "inside"), (std::vector<std::string> { "dangling.md", "link.md" }));
+    EXPECT_EQ(names_in(dir / "outside"), (std::vector<std::string> { "target" }));
+}

@@ -50,4 +50,14 @@ TEST(Unicode, Utf8ValidityAndLossyDecoding)
         EXPECT_EQ(is_valid_utf8(c.bytes), c.valid) << c.what;
         EXPECT_EQ(decode_utf8_lossy(c.bytes), c.lossy) << c.what;
     }
+    // Long ASCII runs are checked a word at a time: a stray byte or a sequence at any offset, the tail included.
+    for (std::size_t at = 0; at < 27; ++at) {
+        std::string text(27, 'a');
+        text[at] = '\x80';
+        EXPECT_FALSE(is_valid_utf8(text)) << "stray byte at " << at;
+        text.replace(at, 1, "\xC3\xA9");
+        EXPECT_TRUE(is_valid_utf8(text)) << "sequence at " << at;
+        text.replace(at, 2, "\xC3");
+        EXPECT_FALSE(is_valid_utf8(text)) << "cut sequence at " << at;
+    }
 }

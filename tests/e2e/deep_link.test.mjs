@@ -4,7 +4,7 @@ import { spawnSync } from 'node:child_process'
 import { chmodSync, closeSync, constants, openSync, writeSync } from 'node:fs'
 import { join } from 'node:path'
 import { after, before, describe, it } from 'node:test'
-import { app, invokeFromPage, startApp, startXvfb } from './harness.mjs'
+import { TIMEOUT, app, invokeFromPage, startApp, startXvfb } from './harness.mjs'
 
 const link = (address) => `quillforge://import?url=${encodeURIComponent(address)}`
 const firstAddress = 'https://127.0.0.1:9/first.md'
@@ -39,16 +39,22 @@ function chooseMenuItem(title) {
 const received = (browser) => browser.execute(() => window.__received)
 
 async function waitForReceived(browser, count) {
-  await browser.waitUntil(async () => (await received(browser)).length >= count, { timeout: 10000 })
+  await browser.waitUntil(async () => (await received(browser)).length >= count)
   return received(browser)
 }
 
-// A later start of the program, as the desktop entry or a terminal would do it.
+// A later start of the program, as the desktop entry or a terminal would do it (how fast it ends is measured by
+// bench/shell_bench.mjs).
 function launchAgain(...args) {
+  return launchWith({ program: app }, ...args)
+}
+
+// `program` the program or its launcher; `display` false leaves DISPLAY out of the environment.
+function launchWith({ program, display = true }, ...args) {
   const { GTK_MODULES, QF_MENU_PROBE_FIFO, ...env } = session.env
-  const started = Date.now()
-  const result = spawnSync(app, args, { env, timeout: 20000, encoding: 'utf8' })
-  return { status: result.status, seconds: (Date.now() - started) / 1000, stderr: result.stderr }
+  if (!display) delete env.DISPLAY
+  const result = spawnSync(program, args, { env, timeout: TIMEOUT, encoding: 'utf8' })
+  return { status: result.status, stderr: result.stderr }
 }
 
 before(async () => {
@@ -89,11 +95,26 @@ describe('deep links', () => {
     assert.equal(ignored.status, 0, ignored.stderr)
     const second = launchAgain(link(address))
     assert.equal(second.status, 0, second.stderr)
-    assert.ok(second.seconds < 5, `the second launch took ${second.seconds} s`)
     assert.deepEqual(await waitForReceived(browser, 1), [['deep-link:import-template', address]])
     await browser.waitUntil(async () =>
       (await browser.execute(() => document.querySelector('[data-import-url]')?.textContent)) === address,
     )
+  })
+
+  it('hands a second launch over before any GUI library starts: without a display, also through the launcher', async () => {
+    const { browser } = session
+    const before = (await received(browser)).length
+    const launches = [
+      { program: app, address: 'https://127.0.0.1:9/no-display.md' },
+      { program: process.env.QF_LAUNCHER, address: 'https://127.0.0.1:9/launcher.md' },
+    ]
+    for (const [i, { program, address }] of launches.entries()) {
+      const second = launchWith({ program, display: false }, link(address))
+      assert.equal(second.status, 0, `${program}: ${second.stderr}`)
+      await waitForReceived(browser, before + i + 1)
+    }
+    const events = (await received(browser)).slice(before)
+    assert.deepEqual(events, launches.map(({ address }) => ['deep-link:import-template', address]))
   })
 
   it('refuses a peer of another user on the socket', async () => {
@@ -111,10 +132,10 @@ describe('deep links', () => {
       ['-e', `let connected = false
               const s = require('net').connect(${JSON.stringify(socket)}, () => { connected = true; s.end(${JSON.stringify(message)}) })
               s.on('close', () => process.exit(connected ? 0 : 3)); s.on('error', (e) => console.error(e.code))`],
-      { uid: 65534, gid: 65534, timeout: 10000, encoding: 'utf8' },
+      { uid: 65534, gid: 65534, timeout: TIMEOUT, encoding: 'utf8' },
     )
     assert.equal(peer.status, 0, `the peer did not get through to the socket: ${peer.stderr}`)
-    // Connections are served in order: once our own launch has arrived, the other user's would have too.
+    // Connections are accepted in order: once our own launch has arrived, the other user's would have too.
     const own = launchAgain(link('https://127.0.0.1:9/own.md'))
     assert.equal(own.status, 0)
     const events = await waitForReceived(browser, before + 1)

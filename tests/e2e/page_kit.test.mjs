@@ -1,7 +1,7 @@
 import assert from 'node:assert/strict'
 import { execFileSync } from 'node:child_process'
 import { after, before, describe, it } from 'node:test'
-import { startApp, startXvfb } from './harness.mjs'
+import { TIMEOUT, startApp, startXvfb } from './harness.mjs'
 
 let xvfb
 let session
@@ -20,7 +20,7 @@ function systemClipboard() {
   return execFileSync('xclip', ['-selection', 'clipboard', '-o'], {
     env: { ...process.env, DISPLAY: xvfb.display },
     encoding: 'utf8',
-    timeout: 5000,
+    timeout: TIMEOUT,
   })
 }
 
@@ -68,7 +68,7 @@ describe('the page kit in the real window', () => {
     }, text)
     const button = await browser.$('#copy-probe')
     await button.click()
-    await browser.waitUntil(async () => (await button.getAttribute('data-result')) !== null, { timeout: 5000 })
+    await browser.waitUntil(async () => (await button.getAttribute('data-result')) !== null)
     assert.equal(await button.getAttribute('data-result'), 'ok')
     assert.equal(systemClipboard(), text)
   })

@@ -52,6 +52,14 @@ TEST(AppContext, EmbedsThePageAndItsScriptHash)
     EXPECT_NE(decompress_asset(*document).find("<div id=\"app\">"), std::string::npos);
     EXPECT_TRUE(assets.script_hash_source.starts_with("'sha256-")) << assets.script_hash_source;
     EXPECT_EQ(assets.script_hash_source.size(), std::string("'sha256-'").size() + 44);
+    // The document's one inline script (its fade-in) is allowed by its hash, and nothing else inline.
+    EXPECT_EQ(assets.inline_script_hash_sources.size(), std::string(" 'sha256-'").size() + 44)
+        << assets.inline_script_hash_sources;
+    auto policy = content_security_policy(assets);
+    EXPECT_NE(policy.find(std::string("script-src 'self' ") + std::string(assets.script_hash_source)
+                  + std::string(assets.inline_script_hash_sources) + ";"),
+        std::string::npos)
+        << policy;
 }
 
 }

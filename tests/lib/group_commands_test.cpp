@@ -20,6 +20,27 @@ TEST_F(GroupCommandsTest, WithoutARootReadingGivesNothingAndChangingIsRefused)
     EXPECT_EQ(ok("get_groups"), "[]") << "the root folder does not exist yet";
 }
 
+// The window stays responsive while a large library is read: the three listings answer from the runtime, and read
+// on its helpers with the same answers.
+TEST_F(GroupCommandsTest, ListingsRunOnTheRuntime)
+{
+    use_root();
+    for (auto id : { "b", "a", "c" })
+        write_file(root() / "g" / id / "template.md", template_text(std::string("T ") + id));
+    write_file(root() / "g/a/v.md", "---\nname: \"V\"\n---\n");
+    m_context.read_helpers = 3;
+    std::pair<char const*, char const*> const listings[] = {
+        { "get_groups", R"([{"id":"g","name":"g","templates":[{"id":"a","name":"T a"},{"id":"b","name":"T b"},{"id":"c","name":"T c"}]}])" },
+        { "get_templates", R"([{"id":"a","name":"T a"},{"id":"b","name":"T b"},{"id":"c","name":"T c"}])" },
+        { "get_instances", R"([{"id":"v","name":"V","content":"","inputs":{},"values":{}}])" },
+    };
+    for (auto [command, answer] : listings) {
+        auto before = spawned();
+        EXPECT_EQ(ok(command, R"({"groupId":"g","templateId":"a"})"), answer) << command;
+        EXPECT_GT(spawned(), before) << command;
+    }
+}
+
 TEST_F(GroupCommandsTest, CreateGroup)
 {
     use_root();

@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 #include <future>
+#include <mutex>
 #include <gtest/gtest.h>
 #include <thread>
 #include <vector>
@@ -21,13 +22,23 @@ protected:
     {
         TempHomeTest::SetUp();
         m_context.settings_file = settings_file_path();
-        m_context.spawn = [this](std::function<void()> task) { m_workers.emplace_back(std::move(task)); };
+        m_context.spawn = [this](std::function<void()> task) {
+            std::lock_guard lock(m_workers_mutex);
+            m_workers.emplace_back(std::move(task));
+        };
     }
 
     void TearDown() override
     {
-        for (auto& worker : m_workers)
+        // A command's helpers may still be spawning while the first workers are joined.
+        for (std::size_t i = 0;; ++i) {
+            std::unique_lock lock(m_workers_mutex);
+            if (i == m_workers.size())
+                break;
+            auto worker = std::move(m_workers[i]);
+            lock.unlock();
             worker.join();
+        }
         TempHomeTest::TearDown();
     }
 
@@ -61,7 +72,14 @@ protected:
         return answer.payload;
     }
 
+    std::size_t spawned()
+    {
+        std::lock_guard lock(m_workers_mutex);
+        return m_workers.size();
+    }
+
     CommandContext m_context;
+    std::mutex m_workers_mutex;
     std::vector<std::thread> m_workers;
 };
 

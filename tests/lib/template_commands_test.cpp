@@ -1,4 +1,5 @@
 #include "library_commands.hpp"
+#include "shell/page_message.hpp"
 
 using namespace quillforge;
 using namespace quillforge::testing;
@@ -162,4 +163,24 @@ TEST_F(TemplateCommandsTest, DeleteTemplateRemovesTheFolderWithItsVariations)
     EXPECT_EQ(error("delete_template", R"({"groupId":"g","templateId":"."})"), dangerous);
     use_root("");
     EXPECT_EQ(error("delete_template", R"({"groupId":"g","templateId":"t"})"), "Invalid path: Path traversal detected");
+}
+
+// The page's messages are refused beyond the front matter's depth limit, so a default nested as deep as a message
+// may carry is stored and read back whole, never turned into an "Untitled" template without inputs.
+TEST_F(TemplateCommandsTest, TheDeepestDefaultAMessageMayCarryReadsBack)
+{
+    create("T");
+    auto message = [](std::size_t default_levels) {
+        std::string nested = std::string(default_levels, '[') + "1" + std::string(default_levels, ']');
+        return R"({"cmd":"save_template","args":{"groupId":"g","templateId":"t","name":"Deep","content":"",)"
+               R"("inputs":{"x":{"type":"string","default":)"
+            + nested + "}}}}";
+    };
+    EXPECT_FALSE(parse_page_call(message(125)));
+    auto call = parse_page_call(message(124));
+    ASSERT_TRUE(call);
+    EXPECT_EQ(ok(call->command, call->args.dump()), "null");
+    auto stored = Json::parse(ok("get_template", R"({"groupId":"g","templateId":"t"})"));
+    EXPECT_EQ(stored["name"], "Deep");
+    EXPECT_EQ(stored["inputs"], call->args["inputs"]);
 }

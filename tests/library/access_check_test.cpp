@@ -76,3 +76,21 @@ TEST(CheckAccess, RefusedListingAndRefusedWriting)
     EXPECT_EQ(as_nobody(write_only), expected(false, true, read_denied, "EACCES"));
     EXPECT_TRUE(leaves_no_test_file(write_only));
 }
+
+TEST(CheckAccess, APlantedProbeNameIsNeverOpened)
+{
+    TempDir dir;
+    std::filesystem::create_directories(dir / "folder");
+    quillforge::testing::write_file(dir / "precious", "keep me");
+    // The probe's name can be told in advance; a link planted under it (and under the next name tried) must not
+    // let the check truncate or write what it points at.
+    std::string probe = ".quillforge-access-test-2025-01-31T08-05-09.042Z";
+    std::filesystem::create_symlink(dir / "precious", dir / "folder" / probe);
+    std::filesystem::create_symlink(dir / "precious", dir / "folder" / (probe + "-1"));
+
+    EXPECT_EQ(answer(check_access((dir / "folder").string(), stamp)), expected(true, true));
+    EXPECT_EQ(quillforge::testing::read_file(dir / "precious"), "keep me");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "folder" / probe));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "folder" / (probe + "-1")));
+    EXPECT_FALSE(std::filesystem::exists(dir / "folder" / (probe + "-2")));
+}

@@ -145,3 +145,21 @@ TEST(FrontmatterRoundTrip, VariationsReadBackAsWritten)
         ASSERT_EQ(instance->values, values) << text;
     }
 }
+
+// The listing reads only the name; for written templates and for the same texts cut or spliced at random (most of
+// them then unreadable), it must find what the full reader finds.
+TEST(FrontmatterRoundTrip, NameOnlyReadingAgreesWithTheFullReader)
+{
+    Generator generate(13);
+    for (int n = 0; n < 3000; ++n) {
+        std::string text = compose_template_markdown(generate.text(), generate.text(), generate.inputs());
+        std::string damaged = text;
+        auto at = generate.below(text.size());
+        if (generate.chance(50))
+            damaged.resize(at);
+        else
+            damaged.insert(at, generate.text());
+        for (auto const& t : { text, damaged })
+            ASSERT_EQ(parse_template_name(t), parse_template_text(t).name) << t;
+    }
+}

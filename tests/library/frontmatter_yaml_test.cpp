@@ -57,6 +57,7 @@ TEST(TemplateFrontmatterYaml, Rules)
         { "a document end marker", "name: A\n...\n", "name:\"A\" inputs:-" },
         { "a syntax error", "name: [A", "unreadable" },
         { "a syntax error after the document", "name: A\n...\n]", "unreadable" },
+        { "a tab after the colon", "name:\tA", "name:\"A\" inputs:-" },
         { "CR LF line ends", "name: A\r\ninputs:\r\n  x:\r\n    type: string\r", "name:\"A\" inputs:{\"x\":{\"type\":\"string\"}}" },
         // Text fields take the scalar as written
         { "double-quoted with escapes", R"(name: "a\"b\\c\nd\te\u00e9\x41")", "name:\"a\\\"b\\\\c\\nd\\teéA\" inputs:-" },
@@ -74,6 +75,7 @@ TEST(TemplateFrontmatterYaml, Rules)
         { "Null in another spelling is absent", "name: NULL", "name:- inputs:-" },
         { "a quoted null is a text", "name: 'null'", "name:\"null\" inputs:-" },
         { "!!str keeps a tilde as text", "name: !!str ~", "name:\"~\" inputs:-" },
+        { "the non-specific tag keeps a tilde as text", "name: ! ~", "name:\"~\" inputs:-" },
         { "a one-item list as name", "name: [A]", "unreadable" },
         { "a mapping as name", "name: {a: 1}", "unreadable" },
         { "a double-quoted name holding a bare quote", "name: \"a\"b\"", "unreadable" },
@@ -104,6 +106,9 @@ TEST(TemplateFrontmatterYaml, Rules)
         { "unknown input keys are skipped", "inputs:\n  x: {type: s, placeholder: [1, 2]}", "name:- inputs:{\"x\":{\"type\":\"s\"}}" },
         // Defaults
         { "null, tilde and empty defaults are absent", "inputs:\n  a: {type: s, default: null}\n  b: {type: s, default: ~}\n  c: {type: s, default: }",
+            "name:- inputs:{\"a\":{\"type\":\"s\"},\"b\":{\"type\":\"s\"},\"c\":{\"type\":\"s\"}}" },
+        // A default that is JSON null means none, so it must not come back as a kept null the writer cannot store.
+        { "infinite and not-a-number defaults are absent", "inputs:\n  a: {type: s, default: 1e9995}\n  b: {type: s, default: -.inf}\n  c: {type: s, default: .NaN}",
             "name:- inputs:{\"a\":{\"type\":\"s\"},\"b\":{\"type\":\"s\"},\"c\":{\"type\":\"s\"}}" },
         { "a quoted 5 is a string", "inputs:\n  a: {type: s, default: '5'}", "name:- inputs:{\"a\":{\"type\":\"s\",\"default\":\"5\"}}" },
         { "an unquoted 5 is a number", "inputs:\n  a: {type: s, default: 5}", "name:- inputs:{\"a\":{\"type\":\"s\",\"default\":5}}" },
@@ -174,4 +179,87 @@ TEST(InstanceFrontmatterYaml, Rules)
     };
     for (auto const& c : cases)
         EXPECT_EQ(describe(read_instance_frontmatter_yaml(c.yaml)), c.expected) << c.what << "\n" << c.yaml;
+}
+
+// Valid YAML 1.2 that a variation's values and an input's default must read as the standard says. In each value a
+// line feed starts a line indented under the key, so one text serves both places.
+TEST(FrontmatterYaml, StandardConstructsInValuesAndDefaults)
+{
+    struct ValueCase {
+        char const* what;
+        char const* value;
+        char const* json;
+    };
+    std::vector<ValueCase> const cases {
+        { "a tab after a sequence dash", "\n-\t-1", "[-1]" },
+        { "a tab after a mapping colon", "\nkey:\tvalue", R"({"key":"value"})" },
+        { "a flow mapping's colon on the next line", " {\"foo\"\n: bar}", R"({"foo":"bar"})" },
+        { "a plain scalar starting with a colon in a flow sequence", " [:x]", R"([":x"])" },
+        { "a question mark starting a plain scalar in a flow sequence", " [?x]", R"(["?x"])" },
+        { "an anchor name with a colon", " [&an:chor value, *an:chor]", R"(["value","value"])" },
+        { "an anchor name outside ASCII", " [&😁 a, *😁]", R"(["a","a"])" },
+        { "a kept block scalar whose last line holds only blanks", " |+\na\n", R"("a\n")" },
+    };
+    auto indented = [](std::string_view value, std::string_view indent) {
+        std::string out;
+        for (char c : value) {
+            out.push_back(c);
+            if (c == '\n')
+                out += indent;
+        }
+        return out;
+    };
+    for (auto const& c : cases) {
+        std::string sample = "sample:\n  x:" + indented(c.value, "    ");
+        auto instance = read_instance_frontmatter_yaml(sample);
+        ASSERT_TRUE(instance && instance->sample) << c.what << "\n" << sample;
+        EXPECT_EQ(to_json_text((*instance->sample)["x"]), c.json) << c.what << "\n" << sample;
+
+        std::string input = "name: A\ninputs:\n  x:\n    type: s\n    default:" + indented(c.value, "      ");
+        auto tmpl = read_template_frontmatter_yaml(input);
+        ASSERT_TRUE(tmpl && tmpl->inputs) << c.what << "\n" << input;
+        EXPECT_EQ(to_json_text(*tmpl->inputs->find("x")->default_value), c.json) << c.what << "\n" << input;
+    }
+}
+
+// The listing's reading without a parser takes only the writer's plain layout and leaves everything else to the
+// parser (none), whose answer it must equal wherever it does answer.
+TEST(FrontmatterYaml, PlainLayoutNamesWithoutTheParser)
+{
+    struct PlainCase {
+        char const* what;
+        char const* yaml;
+        std::optional<std::optional<std::string>> name;
+    };
+    using Name = std::optional<std::string>;
+    std::vector<PlainCase> const cases {
+        { "the writer's layout", "name: \"Weekly report\"\ninputs:\n  topic:\n    type: string\n    default: 3\n"
+                                 "    description: \"Wh\xC3\xA4t\"\n    options: [\"a\",\"b\"]\n  tone:\n    type: enum",
+            Name("Weekly report") },
+        { "no name", "inputs:\n  x:\n    type: s", Name() },
+        { "an empty name", "name: \"\"", Name("") },
+        { "an escape in the name", "name: \"a\\\"b\"", std::nullopt },
+        { "a name holding a bare quote", "name: \"a\"b\"", std::nullopt },
+        { "a plain name", "name: A", std::nullopt },
+        { "a comment", "name: \"A\" # note", std::nullopt },
+        { "a tab", "name:\t\"A\"", std::nullopt },
+        { "CR LF", "name: \"A\"\r", std::nullopt },
+        { "a line separator in the name", "name: \"a\xE2\x80\xA8z\"", std::nullopt },
+        { "name twice", "name: \"A\"\nname: \"B\"", std::nullopt },
+        { "an unknown key", "name: \"A\"\ntags: [x]", std::nullopt },
+        { "an input without a type", "name: \"A\"\ninputs:\n  x:\n    default: 1", std::nullopt },
+        { "an input left empty", "name: \"A\"\ninputs:\n  x:", std::nullopt },
+        { "a field twice", "inputs:\n  x:\n    type: a\n    type: b", std::nullopt },
+        { "a default that is a list", "inputs:\n  x:\n    type: a\n    default: [1]", std::nullopt },
+        { "an input name with a blank", "inputs:\n  a b:\n    type: s", std::nullopt },
+        { "deeper indentation", "inputs:\n   x:\n      type: s", std::nullopt },
+    };
+    for (auto const& c : cases) {
+        EXPECT_EQ(read_plain_template_name(c.yaml), c.name) << c.what;
+        if (c.name) {
+            auto full = read_template_frontmatter_yaml(c.yaml);
+            ASSERT_TRUE(full) << c.what;
+            EXPECT_EQ(full->name, *c.name) << c.what;
+        }
+    }
 }

@@ -6,6 +6,8 @@
 #include "support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
 
 using namespace quillforge;
 using quillforge::testing::write_file;
@@ -134,4 +136,54 @@ TEST_F(LibraryListingTest, NoRootOrAMissingRootListsNothing)
     EXPECT_TRUE(list_groups(settings_file_path()).empty());
     stdfs::remove(dir() / "home/.local/share/app.quillforge/settings.json");
     EXPECT_TRUE(list_groups(settings_file_path()).empty());
+}
+
+// Files that would block a reader or fill the memory are left out like any unreadable one, and the rest lists.
+TEST_F(LibraryListingTest, HostileTemplateFilesAreLeftOut)
+{
+    auto group = root() / "g";
+    add_template(group / "fine", "Fine");
+    stdfs::create_directories(group / "fifo");
+    ASSERT_EQ(::mkfifo((group / "fifo/template.md").c_str(), 0600), 0);
+    stdfs::create_directories(group / "zero");
+    stdfs::create_symlink("/dev/zero", group / "zero/template.md");
+    // Sparse, so the test writes nothing: one byte over the limit, and exactly at it.
+    for (auto [id, size] : { std::pair { "huge", fs::max_file_size + 1 }, std::pair { "limit", fs::max_file_size } }) {
+        stdfs::create_directories(group / id);
+        write_file(group / id / "template.md", "---\nname: \"At the limit\"\n---\n");
+        stdfs::resize_file(group / id / "template.md", size);
+    }
+
+    auto templates = list_group_templates(group);
+    EXPECT_EQ(ids_of(templates), (std::vector<std::string> { "limit", "fine" }));
+    EXPECT_EQ(ids_of(list_groups(settings_file_path())[0].templates), ids_of(templates));
+
+    auto too_large = fs::read_text_file(group / "huge/template.md");
+    ASSERT_FALSE(too_large);
+    EXPECT_EQ(too_large.error().message, "file larger than the limit of 16777216 bytes");
+    EXPECT_EQ(fs::read_text_file(group / "fifo/template.md").error().message, "not a regular file");
+    EXPECT_EQ(fs::read_text_file(group).error().message, "Is a directory (os error 21)");
+}
+
+// Read on several threads, a large library lists exactly as it does on one.
+TEST_F(LibraryListingTest, ParallelReadingKeepsTheOrder)
+{
+    for (int g = 0; g < 6; ++g) {
+        for (int t = 0; t < 40; ++t) {
+            auto folder = root() / ("group-" + std::to_string(g)) / ("t" + std::to_string(t));
+            if (t % 7 == 3)
+                write_file(folder / "template.md", "\xFF not text");
+            else
+                add_template(folder, t % 5 == 0 ? "Same" : "Name " + std::to_string(t % 11));
+        }
+    }
+    ReadPool pool { [](std::function<void()> task) { std::thread(std::move(task)).detach(); }, 7 };
+    auto one_thread = list_groups(settings_file_path());
+    auto many = list_groups(settings_file_path(), pool);
+    ASSERT_EQ(ids_of(many), ids_of(one_thread));
+    for (std::size_t g = 0; g < many.size(); ++g) {
+        EXPECT_EQ(ids_of(many[g].templates), ids_of(one_thread[g].templates));
+        EXPECT_EQ(many[g].templates.size(), 34u);
+    }
+    EXPECT_EQ(ids_of(list_group_templates(root() / "group-0", pool)), ids_of(one_thread[0].templates));
 }

@@ -58,3 +58,11 @@ TEST(YamlLimits, NestingThroughAliasesIsBounded)
         yaml += fmt::format("l{}: &l{} [*l{}]\n", i, i, i - 1);
     EXPECT_FALSE(compose_yaml(yaml));
 }
+
+TEST(YamlLimits, BytesThatAreNotUtf8AreRefusedUnparsed)
+{
+    // The parser would loop for good on the stray byte in the directive.
+    EXPECT_FALSE(compose_yaml("%r\x9f"));
+    EXPECT_FALSE(compose_yaml("name: \xFF"));
+    EXPECT_TRUE(compose_yaml("name: \xC3\xA9"));
+}

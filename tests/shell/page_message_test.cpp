@@ -20,6 +20,40 @@ TEST(PageMessage, RefusesMalformedMessages)
         EXPECT_FALSE(parse_page_call(text)) << text;
 }
 
+// A message whose arguments nest `levels` deep in all, the envelope included.
+std::string nested_message(std::size_t levels, std::string_view open = "[", std::string_view close = "]")
+{
+    std::string text = R"({"cmd":"x","args":{"v":)";
+    for (std::size_t i = 2; i < levels; ++i)
+        text += open;
+    text += "1";
+    for (std::size_t i = 2; i < levels; ++i)
+        text += close;
+    return text + "}}";
+}
+
+TEST(PageMessage, RefusesTooDeepOrTooLargeMessagesBeforeParsing)
+{
+    EXPECT_TRUE(parse_page_call(nested_message(128)));
+    EXPECT_TRUE(parse_page_call(nested_message(128, R"({"a":)", "}")));
+    for (std::size_t levels : { 129, 10'000, 1'000'000 }) {
+        auto refused = parse_page_call(nested_message(levels));
+        ASSERT_FALSE(refused) << levels;
+        EXPECT_EQ(refused.error().message, "invalid message: nested deeper than 128 levels");
+    }
+    // Brackets inside texts, escaped quotes included, are no nesting.
+    EXPECT_TRUE(parse_page_call(R"({"cmd":"x","args":{"v":"[[[\"[[[)" + std::string(200, '[') + "\"}}"));
+
+    std::string content(max_page_message_bytes - 40, 'a');
+    std::string message = R"({"cmd":"save_template","args":{"c":")" + content + "\"}}";
+    ASSERT_LE(message.size(), max_page_message_bytes);
+    EXPECT_TRUE(parse_page_call(message));
+    message.insert(message.size() - 3, std::string(max_page_message_bytes - message.size() + 1, 'a'));
+    auto refused = parse_page_call(message);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().message, "invalid message: larger than 8 MiB");
+}
+
 TEST(PageMessage, AnswersOneEnvelopePerAnswer)
 {
     EXPECT_EQ(answer_envelope({ true, R"({"id":"a"})" }), R"({"ok":{"id":"a"}})");

@@ -3,11 +3,13 @@
 #include "shell/single_instance/socket_path.hpp"
 #include "support/temp_dir.hpp"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -178,6 +180,67 @@ TEST(SingleInstance, RefusesAPeerOfAnotherUser)
     auto received = launches.wait_for(1);
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].args.at(1), "own");
+    running->reset();
+    runtime.join();
+}
+
+UniqueFd connect_to(std::filesystem::path const& socket)
+{
+    UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    socket.native().copy(address.sun_path, sizeof address.sun_path - 1);
+    EXPECT_EQ(::connect(fd.get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    return fd;
+}
+
+// Whether the instance has closed its end: the peer then reads the end of the stream.
+bool closed_by_instance(int fd)
+{
+    pollfd p { fd, POLLIN, 0 };
+    char byte;
+    return ::poll(&p, 1, 30'000) == 1 && ::recv(fd, &byte, 1, MSG_DONTWAIT) == 0;
+}
+
+TEST(SingleInstance, SlowOrIdlePeersNeverHoldBackALaunch)
+{
+    TempDir dir;
+    auto socket = dir / "app_quillforge_si.sock";
+    auto running = SingleInstance::claim(socket, launch_of({ "quillforge" }));
+    ASSERT_TRUE(running.has_value() && *running);
+    AsyncRuntime runtime;
+    Launches launches;
+    (*running)->serve([&](std::function<void()> task) { runtime.spawn(std::move(task)); }, launches.callback());
+
+    // Six peers that never send, and one that sends a byte of a valid message every 300 ms for as long as it may.
+    std::vector<UniqueFd> idle;
+    for (int i = 0; i < 6; ++i)
+        idle.push_back(connect_to(socket));
+    auto trickling = connect_to(socket);
+    std::atomic<bool> stop = false;
+    std::thread trickle([&] {
+        using namespace std::literals;
+        constexpr std::string_view message = "/\0quillforge\0quillforge://import?url=https://a.example/slow.md\0"sv;
+        for (std::size_t i = 0; i < message.size() && !stop; ++i) {
+            if (::send(trickling.get(), &message[i], 1, MSG_NOSIGNAL) != 1)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+    });
+
+    auto real = SingleInstance::claim(socket, launch_of({ "quillforge", "real" }));
+    ASSERT_TRUE(real.has_value() && !*real);
+    auto received = launches.wait_for(1);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].args.at(1), "real");
+
+    // Each peer has one deadline from its connection to the end of its message, trickling or not.
+    for (auto const& peer : idle)
+        EXPECT_TRUE(closed_by_instance(peer.get()));
+    EXPECT_TRUE(closed_by_instance(trickling.get()));
+    stop = true;
+    trickle.join();
+    EXPECT_EQ(launches.wait_for(1).size(), 1u) << "the trickled launch was never complete";
     running->reset();
     runtime.join();
 }

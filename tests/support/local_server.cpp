@@ -1,5 +1,7 @@
 #include "support/local_server.hpp"
 
+#include <csignal>
+
 #include <arpa/inet.h>
 #include <fmt/format.h>
 #include <netinet/in.h>
@@ -107,6 +109,9 @@ LocalServer::LocalServer(Handler handler, std::optional<TestCertificates> const&
     : m_handler(std::move(handler))
 {
     if (certificates) {
+        // OpenSSL writes with write(2), which cannot be told MSG_NOSIGNAL: a client that hangs up mid-answer (a
+        // refused download) would otherwise end the test process.
+        std::signal(SIGPIPE, SIG_IGN);
         m_tls = std::make_unique<Tls>();
         m_tls->context = SSL_CTX_new(TLS_server_method());
         if (SSL_CTX_use_certificate_chain_file(m_tls->context, certificates->server_pem.c_str()) != 1

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# What make install puts in place: the program, its icons, and a valid desktop entry that handles quillforge://
+# What make install puts in place: the launcher, the program, its icons, and a valid desktop entry that handles quillforge://
 # links and is registered with xdg-mime. The prefix holds a space, which the entry's Exec line must quote.
 set -u
 build=$1
@@ -19,7 +19,11 @@ for f in bin/quillforge share/icons/hicolor/32x32/apps/app.quillforge.png \
   share/icons/hicolor/scalable/apps/app.quillforge.svg share/applications/app.quillforge.desktop; do
   [ -e "$prefix/$f" ] || fail "missing $f"
 done
-[ -x "$prefix/bin/quillforge" ] || fail "the program is not executable"
+[ -x "$prefix/bin/quillforge" ] || fail "the launcher is not executable"
+[ -x "$prefix/libexec/quillforge/quillforge" ] || fail "the program is not executable"
+# Without a display and with no instance running, the launcher starts the program, which then fails to open one.
+XDG_RUNTIME_DIR="$tmp" DISPLAY= WAYLAND_DISPLAY= "$prefix/bin/quillforge" >"$tmp/run" 2>&1 && fail "started without a display"
+grep -q "display" "$tmp/run" || fail "the launcher did not start the program: $(cat "$tmp/run")"
 desktop-file-validate "$entry" || fail "desktop-file-validate"
 grep -qxF "Exec=\"$prefix/bin/quillforge\" %u" "$entry" || fail "Exec line: $(grep ^Exec= "$entry")"
 grep -qxF "MimeType=x-scheme-handler/quillforge;" "$entry" || fail "MimeType line"

@@ -7,7 +7,7 @@ namespace quillforge {
 void command_get_groups(CommandCall& call)
 {
     std::string out;
-    write_groups_json(out, list_groups(call.context.settings_file));
+    write_groups_json(out, list_groups(call.context.settings_file, call.context.read_pool()));
     call.resolve_json(std::move(out));
 }
 

@@ -22,7 +22,7 @@ void command_get_instances(CommandCall& call)
     if (!take_arg(call, args.text("groupId"), group_id) || !take_arg(call, args.text("templateId"), template_id))
         return;
     std::string out;
-    write_instances_json(out, get_instances(call.context.settings_file, group_id, template_id));
+    write_instances_json(out, get_instances(call.context.settings_file, group_id, template_id, call.context.read_pool()));
     call.resolve_json(std::move(out));
 }
 

@@ -9,7 +9,7 @@ void command_get_templates(CommandCall& call)
     if (!take_arg(call, call.args().text("groupId"), group_id))
         return;
     std::string out;
-    write_templates_json(out, get_templates(call.context.settings_file, group_id));
+    write_templates_json(out, get_templates(call.context.settings_file, group_id, call.context.read_pool()));
     call.resolve_json(std::move(out));
 }
 

@@ -20,20 +20,15 @@ namespace {
 
 }
 
-SingleInstanceComponent::SingleInstanceComponent(std::vector<std::string> args, OnSecondInstance on_second_instance)
-    : m_args(std::move(args))
-    , m_on_second_instance(std::move(on_second_instance))
+std::unique_ptr<SingleInstance> SingleInstanceComponent::claim_or_hand_over(
+    std::string_view identifier, std::vector<std::string> const& args)
 {
-}
-
-void SingleInstanceComponent::initialize(App& app, Json const&)
-{
-    auto socket_path = single_instance_socket_path(app.config().identifier);
+    auto socket_path = single_instance_socket_path(identifier);
     if (!socket_path)
         fail_to_run(socket_path.error());
     std::error_code ec;
     auto cwd = std::filesystem::current_path(ec);
-    auto claimed = SingleInstance::claim(*socket_path, SecondLaunch { m_args, cwd.string() });
+    auto claimed = SingleInstance::claim(*socket_path, SecondLaunch { args, cwd.string() });
     if (!claimed)
         fail_to_run(claimed.error());
     if (!*claimed) {
@@ -41,7 +36,17 @@ void SingleInstanceComponent::initialize(App& app, Json const&)
         std::fflush(stdout);
         std::_Exit(0);
     }
-    m_guard = std::move(*claimed);
+    return std::move(*claimed);
+}
+
+SingleInstanceComponent::SingleInstanceComponent(std::unique_ptr<SingleInstance> guard, OnSecondInstance on_second_instance)
+    : m_on_second_instance(std::move(on_second_instance))
+    , m_guard(std::move(guard))
+{
+}
+
+void SingleInstanceComponent::initialize(App& app, Json const&)
+{
     m_guard->serve([&app](std::function<void()> task) { app.runtime().spawn(std::move(task)); },
         [&app, on_second_instance = m_on_second_instance](SecondLaunch launch) {
             on_second_instance(app, launch.args, launch.cwd);

@@ -35,6 +35,7 @@ void answer_request(WebKitURISchemeRequest* request, gpointer data)
     // WebKit checks module scripts of a custom scheme like cross-origin ones, even from the page's own origin.
     auto* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
     soup_message_headers_append(headers, "Access-Control-Allow-Origin", std::string(page_origin).c_str());
+    soup_message_headers_append(headers, "Content-Security-Policy", content_security_policy(table).c_str());
     webkit_uri_scheme_response_set_http_headers(response.get(), headers);
     webkit_uri_scheme_request_finish_with_response(request, response.get());
 }

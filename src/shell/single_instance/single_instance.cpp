@@ -1,5 +1,8 @@
 #include "shell/single_instance/single_instance.hpp"
 
+#include "shell/single_instance/hand_over.hpp"
+
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -12,6 +15,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <thread>
+#include <vector>
 
 namespace quillforge {
 
@@ -19,21 +23,12 @@ namespace {
 
 // A launch message is the working directory and each argument, each followed by a NUL byte: neither can hold one.
 constexpr size_t max_message = 8 << 20;
-// A peer that stops sending before its message is complete is dropped after this long.
-constexpr timeval peer_timeout { 5, 0 };
+// A peer has this long from its connection to the end of its message; a real launch needs a few milliseconds.
+constexpr auto peer_deadline = std::chrono::seconds(1);
+// Peers read at once; more wait in the listen backlog until one is done, at most a deadline later.
+constexpr size_t max_peers = 16;
 // How long a later launch waits for an instance that holds the lock but does not listen yet (or any more).
 constexpr auto claim_patience = std::chrono::seconds(10);
-
-std::string encode(SecondLaunch const& launch)
-{
-    std::string out = launch.cwd;
-    out.push_back('\0');
-    for (auto const& arg : launch.args) {
-        out += arg;
-        out.push_back('\0');
-    }
-    return out;
-}
 
 std::optional<SecondLaunch> decode(std::string_view message)
 {
@@ -54,73 +49,43 @@ std::optional<SecondLaunch> decode(std::string_view message)
     return launch;
 }
 
-Result<sockaddr_un> socket_address(std::filesystem::path const& path)
-{
-    sockaddr_un address {};
-    address.sun_family = AF_UNIX;
-    auto const& text = path.native();
-    if (text.size() >= sizeof(address.sun_path))
-        return fail(fmt::format("socket path too long: {}", text));
-    text.copy(address.sun_path, text.size());
-    return address;
-}
+struct Peer {
+    UniqueFd fd;
+    std::chrono::steady_clock::time_point deadline;
+    std::string message;
+    bool done = false;
+};
 
-Result<UniqueFd> unix_socket()
-{
-    UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (!fd)
-        return std::unexpected(os_error(errno));
-    return fd;
-}
+enum class Progress { More, Complete, Dropped };
 
-bool send_all(int fd, std::string_view bytes)
+// Takes what a non-blocking peer has sent so far; its message is complete once it shuts its side.
+Progress receive_some(Peer& peer)
 {
-    while (!bytes.empty()) {
-        auto sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        if (sent < 0 && errno == EINTR)
-            continue;
-        if (sent <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<size_t>(sent));
-    }
-    return true;
-}
-
-// Reads until the peer shuts its side; none on a timeout, an error or an oversized message.
-std::optional<std::string> receive_all(int fd)
-{
-    std::string out;
     char buffer[16384];
     for (;;) {
-        auto got = ::recv(fd, buffer, sizeof buffer, 0);
+        auto got = ::recv(peer.fd.get(), buffer, sizeof buffer, MSG_DONTWAIT);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            return std::nullopt;
+            return errno == EAGAIN || errno == EWOULDBLOCK ? Progress::More : Progress::Dropped;
         if (got == 0)
-            return out;
-        if (out.size() + static_cast<size_t>(got) > max_message)
-            return std::nullopt;
-        out.append(buffer, static_cast<size_t>(got));
+            return Progress::Complete;
+        if (peer.message.size() + static_cast<size_t>(got) > max_message)
+            return Progress::Dropped;
+        peer.message.append(buffer, static_cast<size_t>(got));
     }
 }
 
-enum class HandOver { Done, NobodyListening };
-
-Result<HandOver> hand_over(sockaddr_un const& address, SecondLaunch const& launch)
+// Milliseconds until the earliest deadline, for poll; -1 (no limit) without peers.
+int poll_timeout(std::vector<Peer> const& peers, std::chrono::steady_clock::time_point now)
 {
-    auto fd = unix_socket();
-    if (!fd)
-        return std::unexpected(fd.error());
-    if (::connect(fd->get(), reinterpret_cast<sockaddr const*>(&address), sizeof address) != 0) {
-        if (errno == ECONNREFUSED || errno == ENOENT)
-            return HandOver::NobodyListening;
-        return fail(fmt::format("cannot reach the running instance: {}", os_error(errno).message));
-    }
-    // What was sent stays readable after this process ends, so it need not wait for the running instance.
-    if (!send_all(fd->get(), encode(launch)))
-        return fail(fmt::format("cannot hand over to the running instance: {}", os_error(errno).message));
-    return HandOver::Done;
+    if (peers.empty())
+        return -1;
+    auto earliest = peers.front().deadline;
+    for (auto const& peer : peers)
+        earliest = std::min(earliest, peer.deadline);
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(earliest - now).count();
+    return static_cast<int>(std::max<decltype(left)>(left, 0));
 }
 
 Result<UniqueFd> listen_on(std::filesystem::path const& path, sockaddr_un const& address)
@@ -128,7 +93,7 @@ Result<UniqueFd> listen_on(std::filesystem::path const& path, sockaddr_un const&
     // Only the holder of the lock gets here, so a socket file left behind belongs to a crashed instance.
     if (::unlink(path.c_str()) != 0 && errno != ENOENT)
         return fail(fmt::format("cannot remove the stale socket {}: {}", path.string(), os_error(errno).message));
-    auto fd = unix_socket();
+    auto fd = unix_stream_socket();
     if (!fd)
         return std::unexpected(fd.error());
     if (::bind(fd->get(), reinterpret_cast<sockaddr const*>(&address), sizeof address) != 0)
@@ -197,25 +162,46 @@ void SingleInstance::serve(Spawn spawn, OnLaunch on_launch)
     m_listener = std::thread([this, spawn = std::move(spawn), on_launch = std::move(on_launch)] { listen(spawn, on_launch); });
 }
 
+// One thread reads every peer at once, each against its own deadline, so a slow or idle peer never holds back
+// the launches behind it.
 void SingleInstance::listen(Spawn const& spawn, OnLaunch const& on_launch)
 {
-    pollfd fds[2] = { { m_socket.get(), POLLIN, 0 }, { m_stop_event.get(), POLLIN, 0 } };
+    std::vector<Peer> peers;
+    std::vector<pollfd> fds;
     for (;;) {
-        if (::poll(fds, 2, -1) < 0) {
+        auto now = std::chrono::steady_clock::now();
+        std::erase_if(peers, [&](Peer const& peer) { return peer.deadline <= now; });
+        fds.clear();
+        fds.push_back({ m_stop_event.get(), POLLIN, 0 });
+        // A negative descriptor is skipped by poll: a full table leaves new peers in the backlog.
+        fds.push_back({ peers.size() < max_peers ? m_socket.get() : -1, POLLIN, 0 });
+        for (auto const& peer : peers)
+            fds.push_back({ peer.fd.get(), POLLIN, 0 });
+        if (::poll(fds.data(), fds.size(), poll_timeout(peers, now)) < 0) {
             if (errno == EINTR)
                 continue;
             return;
         }
-        if (fds[1].revents != 0)
+        if (fds[0].revents != 0)
             return;
-        UniqueFd peer(::accept4(m_socket.get(), nullptr, nullptr, SOCK_CLOEXEC));
-        if (!peer || !peer_is_this_user(peer.get()))
-            continue;
-        ::setsockopt(peer.get(), SOL_SOCKET, SO_RCVTIMEO, &peer_timeout, sizeof peer_timeout);
-        auto message = receive_all(peer.get());
-        peer.reset();
-        if (auto launch = message ? decode(*message) : std::nullopt)
-            spawn([on_launch, launch = std::move(*launch)]() mutable { on_launch(std::move(launch)); });
+        for (size_t i = 0; i < peers.size(); ++i) {
+            if (fds[i + 2].revents == 0)
+                continue;
+            auto progress = receive_some(peers[i]);
+            if (progress == Progress::More)
+                continue;
+            peers[i].done = true;
+            if (progress == Progress::Complete) {
+                if (auto launch = decode(peers[i].message))
+                    spawn([on_launch, launch = std::move(*launch)]() mutable { on_launch(std::move(launch)); });
+            }
+        }
+        std::erase_if(peers, [](Peer const& peer) { return peer.done; });
+        if (fds[1].revents != 0) {
+            UniqueFd peer(::accept4(m_socket.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+            if (peer && peer_is_this_user(peer.get()))
+                peers.push_back({ std::move(peer), std::chrono::steady_clock::now() + peer_deadline, {} });
+        }
     }
 }
 

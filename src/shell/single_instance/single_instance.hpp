@@ -2,6 +2,7 @@
 
 #include "base/error.hpp"
 #include "base/unique_fd.hpp"
+#include "shell/single_instance/hand_over.hpp"
 
 #include <filesystem>
 #include <functional>
@@ -11,12 +12,6 @@
 #include <vector>
 
 namespace quillforge {
-
-// What a later start of the program hands to the running one.
-struct SecondLaunch {
-    std::vector<std::string> args; // as the later process received them, its program path first
-    std::string cwd;
-};
 
 // Keeps one running instance per user. The first process holds a lock file beside the socket for its whole life
 // and listens on the socket; a later process finds the lock taken, hands its working directory and arguments over
@@ -30,9 +25,10 @@ public:
     // serve() is called), or null once `launch` was handed to the instance already running.
     static Result<std::unique_ptr<SingleInstance>> claim(std::filesystem::path socket_path, SecondLaunch const& launch);
 
-    // Accepts later launches on a thread of its own, one at a time, and runs `on_launch` for each as a task of
-    // `spawn`; peers of another user are refused unread. The listener is not itself a task of `spawn`, so that a
-    // runtime that waits for its tasks at shutdown is not kept waiting for it.
+    // Accepts later launches on a thread of its own, reading several at once, each given about a second to send
+    // its message, and runs `on_launch` for each as a task of `spawn`; peers of another user are refused unread.
+    // The listener is not itself a task of `spawn`, so that a runtime that waits for its tasks at shutdown is not
+    // kept waiting for it.
     void serve(Spawn spawn, OnLaunch on_launch);
 
     // Stops serving, removes the socket and frees the lock, so a replacement process (a restart) may take over.

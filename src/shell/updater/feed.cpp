@@ -1,5 +1,6 @@
 #include "shell/updater/feed.hpp"
 
+#include "base/nesting_limit.hpp"
 #include "shell/updater/rfc3339.hpp"
 
 #include <fmt/format.h>
@@ -23,6 +24,10 @@ Result<std::optional<std::string>> optional_text(Json const& object, char const*
 
 Result<Feed> parse_feed(std::string_view text)
 {
+    // The entry is kept and handed to the page whole, and copying or writing JSON recurses: a server's deeply
+    // nested answer would otherwise end the program.
+    if (json_nesting_depth(text) > max_nesting_depth)
+        return fail(fmt::format("the update feed is nested deeper than {} levels", max_nesting_depth));
     auto json = parse_json(text);
     if (!json)
         return fail("the update feed is not valid JSON");

@@ -2,6 +2,8 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <cstdint>
+#include <fmt/format.h>
 #include <memory>
 #include <optional>
 
@@ -45,6 +47,10 @@ Result<std::string> read_package_program(std::span<std::uint8_t const> tar_gz)
         }
         if (program)
             return fail("the update package holds more than one file");
+        // A sparse entry's map is not compared with its header by the reader, so the size read is checked below.
+        if (!archive_entry_size_is_set(entry))
+            return fail("the update package does not give its program's size");
+        auto expected_size = archive_entry_size(entry);
         program.emplace();
         char buffer[64 * 1024];
         while (true) {
@@ -54,7 +60,14 @@ Result<std::string> read_package_program(std::span<std::uint8_t const> tar_gz)
             if (n == 0)
                 break;
             program->append(buffer, static_cast<std::size_t>(n));
+            if (program->size() > static_cast<std::uint64_t>(expected_size))
+                break;
         }
+        if (program->size() != static_cast<std::uint64_t>(expected_size))
+            return fail(fmt::format("the update package's program unpacks to {} bytes instead of the {} its header gives",
+                program->size(), expected_size));
+        if (program->empty())
+            return fail("the update package's program is empty");
     }
     if (!program)
         return fail("the update package holds no program");

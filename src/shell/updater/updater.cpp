@@ -18,13 +18,32 @@ std::span<std::uint8_t const> bytes_of(std::string const& text)
     return { reinterpret_cast<std::uint8_t const*>(text.data()), text.size() };
 }
 
+// The publisher's script writes "version:X.Y.Z" among the trusted comment's fields, which the signature covers,
+// so an older signed package cannot be served as a newer one.
+bool names_version(std::string_view trusted_comment, SemVer const& version)
+{
+    std::string wanted = "version:" + version.to_string();
+    std::size_t start = 0;
+    while (start <= trusted_comment.size()) {
+        std::size_t end = trusted_comment.find_first_of(" \t", start);
+        if (end == std::string_view::npos)
+            end = trusted_comment.size();
+        if (trusted_comment.substr(start, end - start) == wanted)
+            return true;
+        start = end + 1;
+    }
+    return false;
 }
 
-Updater::Updater(UpdaterSettings settings, SemVer current_version, std::filesystem::path executable, std::string roots)
+}
+
+Updater::Updater(UpdaterSettings settings, SemVer current_version, std::filesystem::path executable, std::string roots,
+    UpdateLimits limits)
     : m_settings(std::move(settings))
     , m_current_version(std::move(current_version))
     , m_executable(std::move(executable))
     , m_roots(std::move(roots))
+    , m_limits(limits)
 {
 }
 
@@ -57,7 +76,7 @@ Result<std::optional<FoundUpdate>> Updater::check_endpoint(std::string const& en
     long status = 0;
     std::string body;
     auto fetched = get(
-        std::move(*url),
+        std::move(*url), m_limits.max_feed_bytes, "the update feed",
         [&](long response_status, std::optional<std::uint64_t>) -> Result<void> {
             status = response_status;
             return {};
@@ -88,6 +107,8 @@ Result<void> Updater::download_and_install(std::uint64_t handle, ProgressSink co
         return std::unexpected(package.error());
     if (auto verified = verify_minisign(m_settings.public_key, *signature, bytes_of(*package)); !verified)
         return verified;
+    if (!names_version(signature->trusted_comment, update->feed.version))
+        return fail(fmt::format("the update signature is not for version {}", update->feed.version.to_string()));
     auto program = read_package_program(bytes_of(*package));
     if (!program)
         return std::unexpected(program.error());
@@ -102,7 +123,7 @@ Result<std::string> Updater::download(std::string const& url, ProgressSink const
         return std::unexpected(parsed.error());
     std::string package;
     auto fetched = get(
-        std::move(*parsed),
+        std::move(*parsed), m_limits.max_package_bytes, "the update package",
         [&](long status, std::optional<std::uint64_t> content_length) -> Result<void> {
             if (status != 200)
                 return fail(fmt::format("the update package download answered with HTTP status {}", status));
@@ -120,15 +141,22 @@ Result<std::string> Updater::download(std::string const& url, ProgressSink const
     return package;
 }
 
-Result<void> Updater::get(Url url,
+Result<void> Updater::get(Url url, std::size_t max_bytes, std::string_view what,
     std::function<Result<void>(long status, std::optional<std::uint64_t> content_length)> const& on_head,
     std::function<void(std::string_view)> const& on_chunk)
 {
     std::optional<Error> refused;
+    auto too_large = [&] { return Error { fmt::format("{} is larger than {} bytes", what, max_bytes) }; };
+    std::size_t received = 0;
     http::GetRequest request {
         .url = std::move(url),
         .root_certificates = m_roots,
         .on_head = [&](http::ResponseHead const& head) {
+            // An announced length says it before any byte arrives; the count below holds without one.
+            if (head.status == 200 && head.content_length && *head.content_length > max_bytes) {
+                refused = too_large();
+                return http::Flow::Stop;
+            }
             auto accepted = on_head(head.status, head.content_length);
             if (accepted)
                 return http::Flow::Continue;
@@ -136,6 +164,11 @@ Result<void> Updater::get(Url url,
             return http::Flow::Stop;
         },
         .on_body = [&](std::string_view chunk) {
+            received += chunk.size();
+            if (received > max_bytes) {
+                refused = too_large();
+                return http::Flow::Stop;
+            }
             on_chunk(chunk);
             return http::Flow::Continue;
         },

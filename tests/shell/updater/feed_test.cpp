@@ -63,6 +63,21 @@ TEST(Feed, RefusesMalformedFeedsWithWhatIsWrong)
     }
 }
 
+TEST(Feed, RefusesAFeedNestedTooDeeplyToCopyOrWrite)
+{
+    auto feed_with = [](std::size_t levels) {
+        return R"({"version":"0.4.0","extra":)" + std::string(levels - 1, '[') + std::string(levels - 1, ']') + "}";
+    };
+    auto deepest = parse_feed(feed_with(128));
+    ASSERT_TRUE(deepest) << deepest.error().message;
+    EXPECT_EQ(Json(deepest->raw).dump().size(), feed_with(128).size());
+    for (std::size_t levels : { 129, 1'000'000 }) {
+        auto refused = parse_feed(feed_with(levels));
+        ASSERT_FALSE(refused) << levels;
+        EXPECT_EQ(refused.error().message, "the update feed is nested deeper than 128 levels");
+    }
+}
+
 TEST(Feed, NamesWhatThePlatformsLack)
 {
     struct Case {

@@ -3,6 +3,7 @@
 #include "minisign_tool.hpp"
 #include "support/temp_dir.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 using namespace quillforge;
@@ -69,4 +70,47 @@ TEST_F(PackageTest, RefusesArchivesThatDoNotHoldOneProgram)
     auto cut = read_package_program({ reinterpret_cast<std::uint8_t const*>(bytes.data()), bytes.size() });
     ASSERT_FALSE(cut);
     EXPECT_TRUE(cut.error().message.starts_with("the update package cannot be read: ")) << cut.error().message;
+}
+
+namespace {
+
+// An old GNU sparse entry named "quillforge" whose header gives `real_size` bytes while its map holds none: the
+// archive reader unpacks it to nothing.
+std::string sparse_archive(std::size_t real_size)
+{
+    std::string header(512, '\0');
+    auto put = [&](std::size_t at, std::size_t width, std::size_t value) {
+        auto text = fmt::format("{:0{}o}", value, width - 1);
+        header.replace(at, text.size(), text);
+    };
+    header.replace(0, 10, "quillforge");
+    put(100, 8, 0755);
+    put(108, 8, 0);
+    put(116, 8, 0);
+    put(124, 12, 0);
+    put(136, 12, 0);
+    header[156] = 'S';
+    header.replace(257, 8, std::string("ustar  \0", 8));
+    put(483, 12, real_size);
+    header.replace(148, 8, "        ");
+    unsigned sum = 0;
+    for (unsigned char c : header)
+        sum += c;
+    put(148, 7, sum);
+    return header + std::string(1024, '\0');
+}
+
+}
+
+TEST_F(PackageTest, TheProgramMustBeNonEmptyAndExactlyAsLargeAsItsHeaderSays)
+{
+    write_file(dir / "content/empty-program", "");
+    auto empty = read_tar({ "empty-program" });
+    ASSERT_FALSE(empty);
+    EXPECT_EQ(empty.error().message, "the update package's program is empty");
+
+    auto sparse = sparse_archive(1000);
+    auto mismatched = read_package_program({ reinterpret_cast<std::uint8_t const*>(sparse.data()), sparse.size() });
+    ASSERT_FALSE(mismatched);
+    EXPECT_EQ(mismatched.error().message, "the update package's program unpacks to 0 bytes instead of the 1000 its header gives");
 }

@@ -49,13 +49,15 @@ protected:
         routes[path] = std::move(reply);
     }
 
-    // Packs `program` as the package, signs it and serves both; answers the package and the signature.
-    std::pair<std::string, std::string> publish_package(
-        std::string const& program, MinisignKeys const& signer, bool legacy = false)
+    // Packs `program` as the package, signs it for `version` as the publisher's script does and serves both;
+    // answers the package and the signature.
+    std::pair<std::string, std::string> publish_package(std::string const& program, MinisignKeys const& signer,
+        bool legacy = false, std::string const& version = "0.4.0")
     {
         write_file(dir / "build/quillforge", program);
         EXPECT_EQ(run_program({ "tar", "-czf", dir / "site/quillforge.tar.gz", "-C", dir / "build", "quillforge" }), 0);
-        auto signature = minisign_sign(signer, dir / "site/quillforge.tar.gz", legacy);
+        auto signature = minisign_sign(
+            signer, dir / "site/quillforge.tar.gz", legacy, "timestamp:1\tfile:quillforge.tar.gz\tversion:" + version);
         auto package = read_file(dir / "site/quillforge.tar.gz");
         serve("/quillforge.tar.gz", { 200, package });
         return { package, signature };

@@ -3,6 +3,7 @@
 #include "support/as_nobody.hpp"
 #include "update_site.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -14,13 +15,13 @@ namespace {
 
 class UpdaterTest : public UpdateSiteTest {
 protected:
-    Updater make_updater(std::string const& endpoint = "")
+    Updater make_updater(std::string const& endpoint = "", UpdateLimits limits = {})
     {
         auto settings = read_updater_settings(
             Json { { "endpoints", { endpoint.empty() ? feed_url() : endpoint } },
                 { "pubkey", keys.public_key_base64() } });
         EXPECT_TRUE(settings) << settings.error().message;
-        return Updater(*settings, *parse_semver("0.3.2"), executable, certificates.ca_text());
+        return Updater(*settings, *parse_semver("0.3.2"), executable, certificates.ca_text(), limits);
     }
 
     // Checks, which must offer an update, and answers its handle.
@@ -195,9 +196,19 @@ TEST_F(UpdaterTest, RefusedPackagesLeaveTheOldProgramInPlace)
             [&] {
                 write_file(dir / "site/plain", "not an archive");
                 serve("/quillforge.tar.gz", { 200, "not an archive" });
-                return minisign_sign(keys, dir / "site/plain");
+                return minisign_sign(keys, dir / "site/plain", false, "version:0.4.0");
             },
             "the update package cannot be read: Unrecognized archive format" },
+        { "signed for an older version", [&] { return publish_package(new_program, keys, false, "0.3.9").second; },
+            "the update signature is not for version 0.4.0" },
+        { "signed without a version",
+            [&] {
+                publish_package(new_program, keys);
+                return minisign_sign(keys, dir / "site/quillforge.tar.gz", false, "timestamp:1\tfile:version:0.4.0");
+            },
+            "the update signature is not for version 0.4.0" },
+        { "signed but empty",
+            [&] { return publish_package("", keys).second; }, "the update package's program is empty" },
         { "download failed",
             [&] {
                 auto signature = publish_package(new_program, keys).second;
@@ -263,4 +274,30 @@ TEST_F(UpdaterTest, ThePublishersScriptsMakeAFeedThatInstalls)
     auto installed = updater.download_and_install(found->at("handle").get<std::uint64_t>(), [](Json const&) { });
     ASSERT_TRUE(installed) << installed.error().message;
     EXPECT_EQ(read_file(executable), new_program);
+}
+
+TEST_F(UpdaterTest, RefusesFeedsAndPackagesLargerThanTheLimits)
+{
+    std::string big_notes(1 << 20, 'n');
+    auto big_feed = feed("0.4.0");
+    big_feed["notes"] = big_notes;
+    serve_feed(big_feed);
+    auto updater = make_updater();
+    auto checked = updater.check();
+    ASSERT_FALSE(checked);
+    EXPECT_EQ(checked.error().message, "the update feed is larger than 1048576 bytes");
+
+    auto [package, signature] = publish_package(new_program, keys);
+    serve_feed(feed("0.4.0", signature));
+    auto limited = make_updater("", UpdateLimits { .max_package_bytes = package.size() - 1 });
+    auto handle = found_handle(limited);
+    for (bool announce : { true, false }) {
+        serve("/quillforge.tar.gz", { 200, package, announce });
+        auto installed = limited.download_and_install(handle, [](Json const&) { });
+        ASSERT_FALSE(installed) << announce;
+        EXPECT_EQ(installed.error().message, fmt::format("the update package is larger than {} bytes", package.size() - 1));
+        EXPECT_EQ(read_file(executable), old_program);
+    }
+    auto exact = make_updater("", UpdateLimits { .max_package_bytes = package.size() });
+    ASSERT_TRUE(exact.download_and_install(found_handle(exact), [](Json const&) { }));
 }

@@ -1,0 +1,98 @@
+import assert from 'node:assert/strict'
+import { after, before, describe, it } from 'node:test'
+import { invokeFromPage, makeLibrary, screenshot, setTheme, startApp, startXvfb } from './harness.mjs'
+
+let xvfb
+let session
+let library
+
+before(async () => {
+  xvfb = await startXvfb()
+  library = makeLibrary({ work: { notes: '---\nname: "Notes"\n---\n\nHello' } })
+  session = await startApp(xvfb.display, undefined, {}, { rootFolder: library.root })
+  const { browser } = session
+  await browser.waitUntil(() => browser.execute(() => document.querySelector('#app')?.hasAttribute('data-v-app')))
+  // Every refusal of the policy is reported to the document, which keeps them for the test.
+  await browser.execute(() => {
+    window.__violations = []
+    document.addEventListener('securitypolicyviolation', (event) =>
+      window.__violations.push({ directive: event.effectiveDirective, blocked: event.blockedURI }),
+    )
+  })
+})
+
+after(async () => {
+  await session?.stop()
+  xvfb?.stop()
+  library?.remove()
+})
+
+// The reports so far, once one names a directive that begins with `directive` ("script-src" covers the
+// engine's "script-src-elem").
+async function violations(browser, directive) {
+  await browser
+    .waitUntil(() =>
+      browser.execute((directive) => window.__violations.some((v) => v.directive.startsWith(directive)), directive),
+    )
+    .catch(async (error) => {
+      throw new Error(`${error.message}; reported: ${JSON.stringify(await browser.execute(() => window.__violations))}`)
+    })
+  return browser.execute(() => window.__violations)
+}
+
+describe('the page under its content-security policy', () => {
+  it('runs its own bundle and inline fade-in and reaches the back end', async () => {
+    const { browser } = session
+    await browser.waitUntil(() => browser.execute(() => document.body.classList.contains('ready')))
+    const groups = await browser.executeAsync((done) => window.electronAPI.promptLibrary.getGroups().then(done))
+    assert.deepEqual(groups.map((group) => group.id), ['work'])
+    assert.deepEqual(await invokeFromPage(browser, 'get_template', { groupId: 'work', templateId: 'notes' }), {
+      ok: { id: 'notes', name: 'Notes', content: 'Hello' },
+    })
+    // The style sheet and the inline styles apply too: the pictures show the page as it looks without a policy.
+    for (const theme of ['light', 'dark']) {
+      await setTheme(browser, theme)
+      await screenshot(browser, `content-policy-${theme}`)
+    }
+  })
+
+  it('refuses an injected inline script', async () => {
+    const { browser } = session
+    await browser.execute(() => {
+      const script = document.createElement('script')
+      script.textContent = "document.body.dataset.injected = 'ran'"
+      document.body.append(script)
+    })
+    const seen = await violations(browser, 'script-src')
+    assert.ok(seen.some((v) => v.directive.startsWith('script-src') && v.blocked === 'inline'), JSON.stringify(seen))
+    assert.equal(await browser.execute(() => document.body.dataset.injected ?? null), null)
+  })
+
+  it('refuses eval and the Function constructor', async () => {
+    const { browser } = session
+    const outcome = await browser.execute(() => {
+      const attempt = (run) => {
+        try {
+          run()
+          return 'ran'
+        } catch (error) {
+          return error.name
+        }
+      }
+      // eslint-disable-next-line no-eval
+      return [attempt(() => eval('1 + 1')), attempt(() => new Function('return 1')())]
+    })
+    assert.deepEqual(outcome, ['EvalError', 'EvalError'])
+  })
+
+  it('refuses a frame', async () => {
+    const { browser } = session
+    await browser.execute(() => {
+      const frame = document.createElement('iframe')
+      frame.src = 'app://localhost/index.html'
+      document.body.append(frame)
+    })
+    const seen = await violations(browser, 'frame-src')
+    assert.ok(seen.some((v) => v.blocked.startsWith('app://localhost')), JSON.stringify(seen))
+  })
+})
