@@ -154,8 +154,10 @@ public:
     std::optional<YamlDocument> run(std::string_view text)
     {
         // Readers hand over decoded texts; a stray byte anyway must not reach the parser, which loops for good on
-        // one inside a directive.
-        if (!is_valid_utf8(text) || !flow_depth_within(text, m_limits.max_depth))
+        // one inside a directive. YAML allows no NUL either, and the parser answers a block scalar holding one
+        // with bytes it never wrote.
+        if (!is_valid_utf8(text) || text.find('\0') != std::string_view::npos
+            || !flow_depth_within(text, m_limits.max_depth))
             return std::nullopt;
         Parser parser(text);
         if (!parser.ready())

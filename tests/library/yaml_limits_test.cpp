@@ -66,3 +66,11 @@ TEST(YamlLimits, BytesThatAreNotUtf8AreRefusedUnparsed)
     EXPECT_FALSE(compose_yaml("name: \xFF"));
     EXPECT_TRUE(compose_yaml("name: \xC3\xA9"));
 }
+
+TEST(YamlLimits, ANulByteIsRefusedUnparsed)
+{
+    // YAML allows no NUL; the parser would hand back a block scalar holding one with bytes it never wrote.
+    using namespace std::literals;
+    for (auto text : { "type: |\0mber\n"sv, "name: \"a\0b\"\n"sv, "a: b\0"sv })
+        EXPECT_FALSE(compose_yaml(text)) << text.size();
+}
