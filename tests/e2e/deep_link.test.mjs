@@ -67,7 +67,7 @@ before(async () => {
     { GTK_MODULES: process.env.QF_MENU_PROBE, QF_MENU_PROBE_FIFO: fifo },
   )
   await session.browser.waitUntil(() =>
-    session.browser.execute(() => document.querySelector('[data-import-url]')?.textContent),
+    session.browser.execute(() => document.querySelector('[data-import-url]')?.dataset.importUrl),
   )
   await recordEvents(session.browser)
 })
@@ -81,7 +81,7 @@ after(async () => {
 describe('deep links', () => {
   it('hands a link of the first launch to the page as the answer of frontend_ready', async () => {
     const { browser } = session
-    const shown = await browser.execute(() => document.querySelector('[data-import-url]').textContent)
+    const shown = await browser.execute(() => document.querySelector('[data-import-url]').dataset.importUrl)
     assert.equal(shown, firstAddress)
     // The page's own frontend_ready took it: nothing is parked any more.
     assert.deepEqual(await invokeFromPage(browser, 'frontend_ready'), { ok: null })
@@ -97,7 +97,7 @@ describe('deep links', () => {
     assert.equal(second.status, 0, second.stderr)
     assert.deepEqual(await waitForReceived(browser, 1), [['deep-link:import-template', address]])
     await browser.waitUntil(async () =>
-      (await browser.execute(() => document.querySelector('[data-import-url]')?.textContent)) === address,
+      (await browser.execute(() => document.querySelector('[data-import-url]')?.dataset.importUrl)) === address,
     )
   })
 
