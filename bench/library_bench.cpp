@@ -147,6 +147,15 @@ void BM_GetGroups(benchmark::State& state)
     report(state, peak_rss_mib([&] { benchmark::DoNotOptimize(list_groups(location, pool)); }));
 }
 
+// The same listing on the calling thread alone: what the parallel reading adds to it.
+void BM_GetGroupsOneThread(benchmark::State& state)
+{
+    auto const& location = library_of(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(list_groups(location));
+    report(state, peak_rss_mib([&] { benchmark::DoNotOptimize(list_groups(location)); }));
+}
+
 stdfs::path library_root(benchmark::State const& state)
 {
     return library_of(static_cast<int>(state.range(0)))->parent_path() / "library";
@@ -190,6 +199,7 @@ void BM_BaselineReadLibrary8Threads(benchmark::State& state)
 // 20 to 1000 groups of 50 templates: the listing must grow linearly with the library.
 #define QF_LIBRARY_SIZES ->Arg(20)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()
 BENCHMARK(BM_GetGroups) QF_LIBRARY_SIZES;
+BENCHMARK(BM_GetGroupsOneThread) QF_LIBRARY_SIZES;
 BENCHMARK(BM_BaselineReadLibrary) QF_LIBRARY_SIZES;
 BENCHMARK(BM_BaselineReadLibrary8Threads) QF_LIBRARY_SIZES;
 

@@ -231,6 +231,8 @@ std::optional<TemplateFrontmatter> read_template_frontmatter_yaml(std::string_vi
 
 std::optional<TemplateFrontmatter> read_template_frontmatter_name_yaml(std::string_view text)
 {
+    if (auto plain = read_plain_template_name(text))
+        return TemplateFrontmatter { .name = std::move(*plain), .inputs = std::nullopt };
     return read_frontmatter<TemplateFrontmatter>(text, false, read_template_record);
 }
 

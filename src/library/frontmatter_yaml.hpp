@@ -28,6 +28,11 @@ std::optional<TemplateFrontmatter> read_template_frontmatter_yaml(std::string_vi
 // The same answer as read_template_frontmatter_yaml, but the inputs are only checked, never built: `inputs` stays
 // absent.
 std::optional<TemplateFrontmatter> read_template_frontmatter_name_yaml(std::string_view text);
+
+// The name (or none) of a front matter in the layout the writer gives the page's usual inputs (names and types of
+// letters, digits and "_", texts in double quotes without escapes), found without a YAML parser. None at all when
+// the text holds anything else, which the parser must then read.
+std::optional<std::optional<std::string>> read_plain_template_name(std::string_view text);
 std::optional<InstanceFrontmatter> read_instance_frontmatter_yaml(std::string_view text);
 
 }

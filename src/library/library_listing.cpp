@@ -5,6 +5,8 @@
 #include "library/frontmatter.hpp"
 #include "library/name_order.hpp"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
 namespace quillforge {
@@ -83,16 +85,23 @@ std::vector<Group> list_groups(SettingsLocation const& location, ReadPool const&
     auto folder = fs::DirectoryReader::open(*root);
     if (!folder)
         return groups;
-    // Every group's entries first, so that all of the library's files are read in one parallel pass.
-    std::vector<Candidate> candidates;
-    std::string root_path = std::filesystem::path(*root).string();
+    std::vector<std::string> group_paths;
+    std::filesystem::path root_path = *root;
     while (auto entry = folder->next_entry()) {
         auto id = decode_utf8_lossy(entry->name);
         if (id.starts_with('.') || !is_folder(*folder, *entry))
             continue;
-        collect_candidates((std::filesystem::path(root_path) / entry->name).string(), groups.size(), candidates);
+        group_paths.push_back((root_path / entry->name).string());
         groups.push_back(Group { id, std::move(id), {} });
     }
+    // Every group's entries first, each group listed on a thread of its own, then all of the library's files in
+    // one parallel pass, so that one large group is shared out too.
+    std::vector<std::vector<Candidate>> per_group(groups.size());
+    parallel_for(groups.size(), pool.spawn, pool.helpers,
+        [&](std::size_t group) { collect_candidates(group_paths[group], group, per_group[group]); });
+    std::vector<Candidate> candidates;
+    for (auto& group : per_group)
+        std::ranges::move(group, std::back_inserter(candidates));
     read_templates(candidates, pool, [&](std::size_t group, Template tmpl) { groups[group].templates.push_back(std::move(tmpl)); });
     for (auto& group : groups)
         sort_by_lower_name(group.templates);

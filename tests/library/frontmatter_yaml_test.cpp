@@ -221,3 +221,45 @@ TEST(FrontmatterYaml, StandardConstructsInValuesAndDefaults)
         EXPECT_EQ(to_json_text(*tmpl->inputs->find("x")->default_value), c.json) << c.what << "\n" << input;
     }
 }
+
+// The listing's reading without a parser takes only the writer's plain layout and leaves everything else to the
+// parser (none), whose answer it must equal wherever it does answer.
+TEST(FrontmatterYaml, PlainLayoutNamesWithoutTheParser)
+{
+    struct PlainCase {
+        char const* what;
+        char const* yaml;
+        std::optional<std::optional<std::string>> name;
+    };
+    using Name = std::optional<std::string>;
+    std::vector<PlainCase> const cases {
+        { "the writer's layout", "name: \"Weekly report\"\ninputs:\n  topic:\n    type: string\n    default: 3\n"
+                                 "    description: \"Wh\xC3\xA4t\"\n    options: [\"a\",\"b\"]\n  tone:\n    type: enum",
+            Name("Weekly report") },
+        { "no name", "inputs:\n  x:\n    type: s", Name() },
+        { "an empty name", "name: \"\"", Name("") },
+        { "an escape in the name", "name: \"a\\\"b\"", std::nullopt },
+        { "a name holding a bare quote", "name: \"a\"b\"", std::nullopt },
+        { "a plain name", "name: A", std::nullopt },
+        { "a comment", "name: \"A\" # note", std::nullopt },
+        { "a tab", "name:\t\"A\"", std::nullopt },
+        { "CR LF", "name: \"A\"\r", std::nullopt },
+        { "a line separator in the name", "name: \"a\xE2\x80\xA8z\"", std::nullopt },
+        { "name twice", "name: \"A\"\nname: \"B\"", std::nullopt },
+        { "an unknown key", "name: \"A\"\ntags: [x]", std::nullopt },
+        { "an input without a type", "name: \"A\"\ninputs:\n  x:\n    default: 1", std::nullopt },
+        { "an input left empty", "name: \"A\"\ninputs:\n  x:", std::nullopt },
+        { "a field twice", "inputs:\n  x:\n    type: a\n    type: b", std::nullopt },
+        { "a default that is a list", "inputs:\n  x:\n    type: a\n    default: [1]", std::nullopt },
+        { "an input name with a blank", "inputs:\n  a b:\n    type: s", std::nullopt },
+        { "deeper indentation", "inputs:\n   x:\n      type: s", std::nullopt },
+    };
+    for (auto const& c : cases) {
+        EXPECT_EQ(read_plain_template_name(c.yaml), c.name) << c.what;
+        if (c.name) {
+            auto full = read_template_frontmatter_yaml(c.yaml);
+            ASSERT_TRUE(full) << c.what;
+            EXPECT_EQ(full->name, *c.name) << c.what;
+        }
+    }
+}
