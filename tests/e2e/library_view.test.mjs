@@ -87,6 +87,13 @@ const selection = () =>
     hint: document.querySelector('main').textContent.trim(),
   }))
 
+// A picture once the theme's colour transitions have finished.
+async function picture(theme, name) {
+  await setTheme(browser, theme)
+  await browser.waitUntil(() => browser.execute(() => document.getAnimations().length === 0))
+  await screenshot(browser, name)
+}
+
 const width = (selector) =>
   browser.execute((selector) => Math.round(document.querySelector(selector).getBoundingClientRect().width), selector)
 
@@ -96,10 +103,7 @@ describe('the library view', () => {
     const text = await browser.execute(() => document.body.innerText)
     assert.match(text, /Choose a Library Folder/)
     assert.match(text, /Each subfolder will become a group, and templates are stored as markdown files\./)
-    for (const theme of ['light', 'dark']) {
-      await setTheme(browser, theme)
-      await screenshot(browser, `library-choose-folder-${theme}`)
-    }
+    for (const theme of ['light', 'dark']) await picture(theme, `library-choose-folder-${theme}`)
 
     await (await button('Select Folder')).click()
     // No window manager here: the chooser gets the keyboard focus directly. It opens on its recent files, where a
@@ -134,10 +138,7 @@ describe('the library view', () => {
     assert.deepEqual(marks, ['ema', 'ema'])
     await (await row('templates', 'Team email')).click()
     assert.equal((await selection()).breadcrumb, 'work/Team email')
-    for (const theme of ['light', 'dark']) {
-      await setTheme(browser, theme)
-      await screenshot(browser, `library-main-${theme}`)
-    }
+    for (const theme of ['light', 'dark']) await picture(theme, `library-main-${theme}`)
 
     await search.click()
     await browser.keys('Escape')
@@ -195,8 +196,7 @@ describe('the library view', () => {
     await menuChoice('groups', 'notes', 'Delete')
     await (await dialog()).waitForDisplayed()
     assert.match(await dialog().getText(), /Delete group "notes" and all its templates\?/)
-    await setTheme(browser, 'dark')
-    await screenshot(browser, 'library-delete-question-dark')
+    await picture('dark', 'library-delete-question-dark')
     await browser.keys('Escape')
     await (await dialog()).waitForExist({ reverse: true })
     assert.ok(onDisk('notes'))
