@@ -180,7 +180,7 @@ describe('start-up and loading', () => {
 })
 
 describe('operations', () => {
-  it('creates a group at the end, selects it, and replaces an entry with the same id', async () => {
+  it('creates a group at the end and selects it, keeping one row for an id the list holds', async () => {
     const store = await loadedStore()
     store.selectGroup('work')
     store.selectTemplate('report')
@@ -189,10 +189,11 @@ describe('operations', () => {
     expect(ids(store.groups.value)).toEqual(['email', 'work', 'empty', 'alpha'])
     expect([store.selectedGroupId.value, store.selectedTemplateId.value]).toEqual(['alpha', null])
 
-    // An existing folder answers the existing group.
-    bridge.createGroup.mockResolvedValueOnce(library()[1])
+    // An existing folder answers the existing group, with no templates listed.
+    bridge.createGroup.mockResolvedValueOnce({ id: 'work', name: 'work', templates: [] })
     await store.createGroup('Work')
     expect(ids(store.groups.value)).toEqual(['email', 'work', 'empty', 'alpha'])
+    expect(ids(store.filteredTemplates.value)).toEqual(['team-email', 'report'])
     expect(store.selectedGroupId.value).toBe('work')
   })
 
@@ -205,6 +206,11 @@ describe('operations', () => {
     expect(bridge.renameGroup).toHaveBeenCalledWith('work', 'Job')
     expect(ids(store.groups.value)).toEqual(['email', 'job', 'empty'])
     expect([store.selectedGroupId.value, store.selectedTemplateId.value]).toEqual(['job', 'report'])
+
+    // Onto the empty folder of another group: that folder is replaced, and so is its row.
+    bridge.renameGroup.mockResolvedValueOnce({ id: 'empty', name: 'empty', templates: [] })
+    await store.renameGroup('email', 'Empty')
+    expect(ids(store.groups.value)).toEqual(['empty', 'job'])
   })
 
   it('deletes groups and templates, clearing only the selection they held', async () => {

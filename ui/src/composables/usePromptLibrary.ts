@@ -126,6 +126,16 @@ async function attempt<T, F>(message: string, command: () => Promise<T>, fallbac
 
 const failed = Symbol('failed')
 
+/**
+ * Puts `entry` in place of the first entry with `id`. A rename onto an empty folder the list also shows answers that
+ * folder's id, so an older entry with the new id goes: one row per id.
+ */
+function renameEntry<T extends { id: string }>(list: T[], id: string, entry: T): T[] {
+  const at = list.findIndex((item) => item.id === id)
+  if (at === -1) return list
+  return list.flatMap((item, index) => (index === at ? [entry] : item.id === entry.id ? [] : [item]))
+}
+
 function replaceGroup(groupId: string, change: (group: LibraryGroup) => LibraryGroup) {
   let done = false
   groups.value = groups.value.map((group) => {
@@ -135,18 +145,21 @@ function replaceGroup(groupId: string, change: (group: LibraryGroup) => LibraryG
   })
 }
 
-/** Replaces the first entry with the id, or appends when there is none: one row per id in the lists. */
-function upsert<T extends { id: string }>(list: T[], id: string, entry: T): T[] {
-  const at = list.findIndex((item) => item.id === id)
+/** Replaces the entry with the entry's id, or appends when there is none: one row per id in the lists. */
+function upsert<T extends { id: string }>(list: T[], entry: T): T[] {
+  const at = list.findIndex((item) => item.id === entry.id)
   return at === -1 ? [...list, entry] : list.map((item, index) => (index === at ? entry : item))
 }
+
+const hasGroup = (groupId: string) => groups.value.some((group) => group.id === groupId)
 
 async function createGroup(name: string) {
   const library = api()
   if (!library) return
   const group = await attempt('Failed to create group:', () => library.createGroup(name), failed)
   if (group === failed) return
-  groups.value = upsert(groups.value, group.id, group)
+  // An existing folder answers its group with no templates listed; the cached entry already holds them.
+  if (!hasGroup(group.id)) groups.value = [...groups.value, group]
   selectedGroupId.value = group.id
   selectedTemplateId.value = null
 }
@@ -163,10 +176,10 @@ async function renameGroup(groupId: string, newName: string) {
   const library = api()
   if (!library) return
   const renamed = await attempt('Failed to rename group:', () => library.renameGroup(groupId, newName), failed)
-  if (renamed === failed || !groups.value.some((group) => group.id === groupId)) return
+  if (renamed === failed || !hasGroup(groupId)) return
   // The selection moves first, so the selection rule finds it in the new list.
   if (selectedGroupId.value === groupId) selectedGroupId.value = renamed.id
-  replaceGroup(groupId, () => renamed)
+  groups.value = renameEntry(groups.value, groupId, renamed)
 }
 
 async function showGroupInFinder(groupId: string) {
@@ -175,14 +188,12 @@ async function showGroupInFinder(groupId: string) {
   await attempt('Failed to show group in finder:', () => library.showGroupInFinder(groupId), null)
 }
 
-const hasGroup = (groupId: string) => groups.value.some((group) => group.id === groupId)
-
 async function createTemplate(groupId: string, name: string) {
   const library = api()
   if (!library || !hasGroup(groupId)) return
   const template = await attempt('Failed to create template:', () => library.createTemplate(groupId, name), failed)
   if (template === failed || !hasGroup(groupId)) return
-  replaceGroup(groupId, (group) => ({ ...group, templates: upsert(group.templates, template.id, template) }))
+  replaceGroup(groupId, (group) => ({ ...group, templates: upsert(group.templates, template) }))
   selectedTemplateId.value = template.id
 }
 
@@ -204,11 +215,7 @@ async function renameTemplate(groupId: string, templateId: string, newName: stri
     failed,
   )
   if (renamed === failed) return
-  replaceGroup(groupId, (group) => {
-    const at = group.templates.findIndex((template) => template.id === templateId)
-    if (at === -1) return group
-    return { ...group, templates: group.templates.map((template, index) => (index === at ? renamed : template)) }
-  })
+  replaceGroup(groupId, (group) => ({ ...group, templates: renameEntry(group.templates, templateId, renamed) }))
   if (selectedTemplateId.value === templateId) selectedTemplateId.value = renamed.id
 }
 

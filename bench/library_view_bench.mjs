@@ -1,0 +1,112 @@
+// The library view on a large library (200 groups of 50 templates of about 2 KB), in the real window, as ratios
+// against baselines measured in the same run:
+// - page start with a stored root to the main screen painted, against the get_groups command alone;
+// - one keystroke in the search field to the next painted frame, against keystrokes in a field the page ignores.
+//
+// node bench/library_view_bench.mjs BUILD-DIR
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs'
+import { tmpdir } from 'node:os'
+import { join, resolve } from 'node:path'
+import { startApp, startXvfb } from '../tests/e2e/harness.mjs'
+
+const build = resolve(process.argv[2] ?? 'build/release')
+const runs = Number(process.env.QF_BENCH_RUNS ?? 10)
+const keystrokes = 50
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)]
+const mean = (values) => values.reduce((sum, value) => sum + value, 0) / values.length
+
+function makeLargeLibrary() {
+  const root = mkdtempSync(join(tmpdir(), 'qf-bench-library-'))
+  const body = 'Write about {{ topic }} for {{ audience }}.\n'.repeat(45)
+  for (let g = 0; g < 200; g++) {
+    for (let t = 0; t < 50; t++) {
+      const dir = join(root, `group-${String(g).padStart(3, '0')}`, `template-${t}`)
+      mkdirSync(dir, { recursive: true })
+      writeFileSync(join(dir, 'template.md'), `---\nname: "Template ${g}.${t} ${t % 2 ? 'draft' : 'email'}"\n---\n${body}`)
+    }
+  }
+  return root
+}
+
+// Reloads the page and answers the milliseconds from its navigation to the first frame that shows the group list.
+async function startToMainScreen(browser) {
+  await browser.refresh()
+  const answer = await browser.executeAsync((done) => {
+    const early = document.querySelector('[role="listbox"]') !== null
+    const probe = () => {
+      if (document.querySelector('[role="listbox"]')) done({ early, ms: performance.now() })
+      else requestAnimationFrame(probe)
+    }
+    requestAnimationFrame(probe)
+  })
+  // The probe must have been in place before the list was drawn, or the figure says nothing.
+  if (answer.early) throw new Error('the group list was drawn before the probe started')
+  return answer.ms
+}
+
+async function getGroupsAlone(browser) {
+  return browser.executeAsync((done) => {
+    const started = performance.now()
+    window.__shell.invoke('get_groups', {}).then(() => done(performance.now() - started))
+  })
+}
+
+// Types into the element, one key at a time, and answers each key's time to the frame after it.
+async function keystrokeFrames(browser, selector) {
+  await browser.execute((selector) => {
+    window.__frames = []
+    const field = document.querySelector(selector)
+    field.focus()
+    field.addEventListener(
+      'keydown',
+      () => {
+        const started = performance.now()
+        // The frame's callbacks run before it is painted; the task after them runs once it has been.
+        requestAnimationFrame(() => setTimeout(() => window.__frames.push(performance.now() - started)))
+      },
+      { capture: true },
+    )
+  }, selector)
+  const keys = ['e', 'm', 'a', 'i', 'l', 'Backspace', 'Backspace', 'Backspace', 'Backspace', 'Backspace']
+  for (let i = 0; i < keystrokes; i++) {
+    await browser.keys(keys[i % keys.length])
+    await browser.waitUntil(() => browser.execute((count) => window.__frames.length >= count, i + 1))
+  }
+  return browser.execute(() => window.__frames)
+}
+
+const xvfb = await startXvfb()
+const root = makeLargeLibrary()
+const session = await startApp(xvfb.display, { binary: join(build, 'quillforge'), args: ['--automation'] }, {}, { rootFolder: root })
+try {
+  const { browser } = session
+  await browser.$('[role="listbox"]').waitForExist()
+  const start = []
+  const alone = []
+  for (let i = 0; i < runs; i++) {
+    start.push(await startToMainScreen(browser))
+    alone.push(await getGroupsAlone(browser))
+  }
+  console.log(
+    `library start: main screen painted ${median(start).toFixed(1)} ms after page start, get_groups alone ` +
+      `${median(alone).toFixed(1)} ms (medians of ${runs}): ${(median(start) / median(alone)).toFixed(2)}x (target <= 1.3x)`,
+  )
+
+  await browser.execute(() => {
+    const idle = document.createElement('input')
+    idle.id = 'bench-idle'
+    idle.style.cssText = 'position:fixed;right:8px;bottom:8px;width:160px;z-index:99999'
+    document.body.append(idle)
+  })
+  const idle = await keystrokeFrames(browser, '#bench-idle')
+  const search = await keystrokeFrames(browser, 'input[placeholder="Search..."]')
+  console.log(
+    `search keystroke to next frame: ${mean(search).toFixed(1)} ms, the same page ignoring the key ` +
+      `${mean(idle).toFixed(1)} ms (means of ${keystrokes}): +${(mean(search) - mean(idle)).toFixed(1)} ms (target <= 16.7 ms)`,
+  )
+} finally {
+  await session.stop()
+  xvfb.stop()
+  rmSync(root, { recursive: true, force: true })
+}

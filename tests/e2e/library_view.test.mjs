@@ -1,0 +1,272 @@
+// The library view in the real window: the first run's folder chooser, search, the changes a user makes to groups
+// and templates (checked on disk), the unsaved-changes question, and the sidebar's resizing and collapsing.
+import assert from 'node:assert/strict'
+import { execFileSync } from 'node:child_process'
+import { existsSync, readFileSync } from 'node:fs'
+import { join } from 'node:path'
+import { after, before, describe, it } from 'node:test'
+import { makeLibrary, screenshot, setTheme, startApp, startXvfb, TIMEOUT } from './harness.mjs'
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms))
+const template = (name) => `---\nname: "${name}"\n---\nHello from ${name}.\n`
+
+let xvfb
+let session
+let library
+let browser
+
+before(async () => {
+  xvfb = await startXvfb()
+  library = makeLibrary({
+    work: { report: template('Weekly report'), 'team-email': template('Team email') },
+    email: { welcome: template('Welcome') },
+    personal: {},
+  })
+  session = await startApp(xvfb.display)
+  browser = session.browser
+})
+
+after(async () => {
+  await session?.stop()
+  xvfb?.stop()
+  library?.remove()
+})
+
+const xdotool = (...args) =>
+  execFileSync('xdotool', args, { env: { ...process.env, DISPLAY: xvfb.display }, encoding: 'utf8', timeout: TIMEOUT })
+
+const onDisk = (...path) => existsSync(join(library.root, ...path))
+
+// The texts of a list's rows; 0 is the group column, 1 the template column.
+const rows = (column) =>
+  browser.execute(
+    (column) =>
+      [...(document.querySelector(`[data-column="${column}"] [role="listbox"]`)?.querySelectorAll('button') ?? [])].map(
+        (button) => button.textContent.trim(),
+      ),
+    column,
+  )
+
+async function waitForRows(column, expected) {
+  await browser.waitUntil(async () => JSON.stringify(await rows(column)) === JSON.stringify(expected), {
+    timeoutMsg: `${column} never listed ${JSON.stringify(expected)}; last ${JSON.stringify(await rows(column))}`,
+  })
+}
+
+const row = (column, text) =>
+  browser.$(`//*[@data-column="${column}"]//*[@role="listbox"]//button[contains(normalize-space(.), "${text}")]`)
+const button = (text) => browser.$(`button=${text}`)
+const dialog = () => browser.$('[role="dialog"]')
+
+// The row's context menu, opened by the event a right click sends (WebDriver's right button does not reach it here).
+async function menuChoice(column, rowText, choice) {
+  await browser.execute((element) => {
+    const box = element.getBoundingClientRect()
+    element.dispatchEvent(
+      new MouseEvent('contextmenu', { bubbles: true, cancelable: true, button: 2, clientX: box.x + 20, clientY: box.y + 5 }),
+    )
+  }, await row(column, rowText))
+  await (await browser.$(`//*[@role="menu"]//button[normalize-space(.)="${choice}"]`)).click()
+}
+
+// Records the page's console errors, where the store reports failed commands.
+async function recordErrors() {
+  await browser.execute(() => {
+    window.__errors = []
+    const original = console.error
+    console.error = (...args) => {
+      window.__errors.push(args.map(String).join(' '))
+      original(...args)
+    }
+  })
+}
+
+const selection = () =>
+  browser.execute(() => ({
+    breadcrumb: document.querySelector('nav').textContent.trim(),
+    hint: document.querySelector('main').textContent.trim(),
+  }))
+
+// A picture once the theme's colour transitions have finished.
+async function picture(theme, name) {
+  await setTheme(browser, theme)
+  await browser.waitUntil(() => browser.execute(() => document.getAnimations().length === 0))
+  await screenshot(browser, name)
+}
+
+const width = (selector) =>
+  browser.execute((selector) => Math.round(document.querySelector(selector).getBoundingClientRect().width), selector)
+
+describe('the library view', () => {
+  it('starts a fresh home on the choose-folder screen and opens the folder picked in the real chooser', async () => {
+    await (await button('Select Folder')).waitForDisplayed()
+    const text = await browser.execute(() => document.body.innerText)
+    assert.match(text, /Choose a Library Folder/)
+    assert.match(text, /Each subfolder will become a group, and templates are stored as markdown files\./)
+    for (const theme of ['light', 'dark']) await picture(theme, `library-choose-folder-${theme}`)
+
+    await (await button('Select Folder')).click()
+    // No window manager here: the chooser gets the keyboard focus directly. It opens on its recent files, where a
+    // typed location is not taken, so it goes to the home folder first; Delete drops the inline completion.
+    const chooser = xdotool('search', '--sync', '--onlyvisible', '--name', '^Select Folder$').trim().split('\n')[0]
+    xdotool('windowfocus', '--sync', chooser)
+    xdotool('key', 'alt+Home')
+    await sleep(700)
+    xdotool('key', 'ctrl+l')
+    xdotool('type', '--delay', '20', library.root)
+    await sleep(700)
+    xdotool('key', 'Delete', 'Return')
+
+    // The back end's order: by lower-cased name.
+    await waitForRows('groups', ['email1', 'personal', 'work2'])
+    const settings = JSON.parse(readFileSync(join(session.env.XDG_DATA_HOME, 'app.quillforge/settings.json'), 'utf8'))
+    assert.equal(settings.rootFolder, library.root)
+    assert.deepEqual(await selection(), {
+      breadcrumb: 'Select a group to get started',
+      hint: 'Select a group to get startedSelect a group from the sidebar to view its templates',
+    })
+  })
+
+  it('filters both columns as the user types, highlights the match, and shows everything again on Escape', async () => {
+    await (await row('groups', 'work')).click()
+    await waitForRows('templates', ['Team email', 'Weekly report'])
+    const search = await browser.$('input[placeholder="Search..."]')
+    await search.setValue('ema')
+    await waitForRows('groups', ['email1', 'work2'])
+    await waitForRows('templates', ['Team email'])
+    const marks = await browser.execute(() => [...document.querySelectorAll('mark')].map((mark) => mark.textContent))
+    assert.deepEqual(marks, ['ema', 'ema'])
+    await (await row('templates', 'Team email')).click()
+    assert.equal((await selection()).breadcrumb, 'work/Team email')
+    for (const theme of ['light', 'dark']) await picture(theme, `library-main-${theme}`)
+
+    await search.click()
+    await browser.keys('Escape')
+    await waitForRows('groups', ['email1', 'personal', 'work2'])
+    assert.equal(await search.getValue(), '')
+  })
+
+  it('creates, renames, shows and deletes groups and templates, asking before a delete', async () => {
+    await recordErrors()
+    await (await browser.$('[aria-label="Create group"]')).click()
+    await (await dialog().$('input')).setValue('Drafts')
+    await browser.keys('Enter')
+    await waitForRows('groups', ['email1', 'personal', 'work2', 'drafts'])
+    assert.ok(onDisk('drafts'))
+    assert.equal((await selection()).breadcrumb, 'drafts')
+
+    await menuChoice('groups', 'drafts', 'Rename')
+    await browser.keys([...'Notes', 'Enter'])
+    await waitForRows('groups', ['email1', 'personal', 'work2', 'notes'])
+    assert.ok(onDisk('notes') && !onDisk('drafts'))
+    assert.equal((await selection()).breadcrumb, 'notes')
+
+    await (await button('New Template')).click()
+    await (await dialog().$('input')).setValue('Daily Note')
+    await (await dialog().$('button=Create')).click()
+    await waitForRows('templates', ['Daily Note'])
+    assert.match(readFileSync(join(library.root, 'notes/daily-note/template.md'), 'utf8'), /name: "Daily Note"/)
+
+    // Committed by the field losing the focus.
+    await menuChoice('templates', 'Daily Note', 'Rename')
+    await browser.keys([...'Journal'])
+    await (await browser.$('nav')).click()
+    await waitForRows('templates', ['Journal'])
+    assert.ok(onDisk('notes/journal/template.md') && !onDisk('notes/daily-note'))
+    assert.equal((await selection()).breadcrumb, 'notes/Journal')
+
+    await menuChoice('groups', 'notes', 'Show in Finder')
+    // No file manager on this machine: the failure reaches the console and nothing else.
+    await browser.waitUntil(async () =>
+      (await browser.execute(() => window.__errors)).some((line) => line.startsWith('Failed to show group in finder:')),
+    )
+    assert.equal(await dialog().isExisting(), false)
+
+    await menuChoice('templates', 'Journal', 'Delete')
+    await (await dialog()).waitForDisplayed()
+    assert.match(await dialog().getText(), /Delete template "Journal"\?/)
+    await (await dialog().$('button=Cancel')).click()
+    await (await dialog()).waitForExist({ reverse: true })
+    assert.ok(onDisk('notes/journal'))
+    await menuChoice('templates', 'Journal', 'Delete')
+    await (await dialog().$('button=Delete')).click()
+    await waitForRows('templates', [])
+    assert.ok(!onDisk('notes/journal') && onDisk('notes'))
+
+    await menuChoice('groups', 'notes', 'Delete')
+    await (await dialog()).waitForDisplayed()
+    assert.match(await dialog().getText(), /Delete group "notes" and all its templates\?/)
+    await picture('dark', 'library-delete-question-dark')
+    await browser.keys('Escape')
+    await (await dialog()).waitForExist({ reverse: true })
+    assert.ok(onDisk('notes'))
+    await menuChoice('groups', 'notes', 'Delete')
+    await (await dialog().$('button=Delete')).click()
+    await waitForRows('groups', ['email1', 'personal', 'work2'])
+    assert.ok(!onDisk('notes'))
+  })
+
+  it('holds a navigation away from unsaved work behind the question and follows each answer', async () => {
+    await (await row('groups', 'work')).click()
+    await (await row('templates', 'Team email')).click()
+    // Stands in for the editor: unsaved work whose save the page records.
+    await browser.execute(() => {
+      window.__saves = 0
+      window.__unsavedChanges.setSaveCallback(async () => {
+        window.__saves += 1
+      })
+      window.__unsavedChanges.setHasUnsavedChanges(true)
+    })
+    const answer = async (choice) => {
+      await (await row('templates', choice === 'Save' ? 'Team email' : 'Weekly report')).click()
+      await (await dialog()).waitForDisplayed()
+      assert.match(await dialog().getText(), /Unsaved Changes/)
+      await (await dialog().$(`button=${choice}`)).click()
+      await (await dialog()).waitForExist({ reverse: true })
+      return (await selection()).breadcrumb
+    }
+    assert.equal(await answer('Cancel'), 'work/Team email')
+    assert.equal(await answer('Discard'), 'work/Weekly report')
+    await browser.execute(() => window.__unsavedChanges.setHasUnsavedChanges(true))
+    assert.equal(await answer('Save'), 'work/Team email')
+    assert.deepEqual(
+      await browser.execute(() => [window.__saves, window.__unsavedChanges.hasUnsavedChanges.value]),
+      [1, false],
+    )
+  })
+
+  it('resizes both columns within their bounds, and collapses and expands the sidebar', async () => {
+    const drag = async (handle, by) => {
+      const box = await browser.execute(
+        (handle) => document.querySelector(`[data-column="${handle}"] .cursor-col-resize`).getBoundingClientRect().x,
+        handle,
+      )
+      const x = Math.round(box) + 2
+      await browser
+        .action('pointer')
+        .move({ x, y: 300 })
+        .down()
+        .move({ x: Math.max(1, Math.min(1279, x + by)), y: 300, duration: 100 })
+        .up()
+        .perform()
+    }
+    const groups = '[data-column="groups"]'
+    const templates = '[data-column="templates"]'
+    assert.deepEqual([await width(groups), await width(templates)], [256, 288])
+    await drag('groups', -1000)
+    await drag('templates', -1000)
+    assert.deepEqual([await width(groups), await width(templates)], [180, 200])
+    await drag('groups', 1000)
+    await drag('templates', 1000)
+    assert.deepEqual([await width(groups), await width(templates)], [400, 500])
+    assert.deepEqual(
+      await browser.execute(() => [document.body.style.cursor, document.body.style.userSelect]),
+      ['', ''],
+    )
+
+    await (await browser.$('[title="Collapse sidebar"]')).click()
+    assert.equal(await width('aside'), 48)
+    await (await browser.$('[title="Expand sidebar"]')).click()
+    assert.deepEqual([await width(groups), await width(templates), await width('aside')], [400, 500, 900])
+  })
+})
