@@ -1,6 +1,6 @@
 // Starts what an end-to-end test needs: a private X server, WebKit's WebDriver and the app driven by it, with a
 // fresh HOME, and stops them again. Displays and ports are chosen free, so runs can share the machine.
-import { spawn } from 'node:child_process'
+import { execFileSync, spawn } from 'node:child_process'
 import { mkdirSync, mkdtempSync, readFileSync, readdirSync, readlinkSync, realpathSync, rmSync, writeFileSync } from 'node:fs'
 import net from 'node:net'
 import { tmpdir } from 'node:os'
@@ -173,4 +173,13 @@ export async function setTheme(browser, theme) {
 export async function screenshot(browser, name) {
   mkdirSync(screenshotDir, { recursive: true })
   await browser.saveScreenshot(join(screenshotDir, `${name}.png`))
+}
+
+// The text on the system clipboard of the test's X server, read back as another program would.
+export function systemClipboard(display) {
+  return execFileSync('xclip', ['-selection', 'clipboard', '-o'], {
+    env: { ...process.env, DISPLAY: display },
+    encoding: 'utf8',
+    timeout: 5000,
+  })
 }
