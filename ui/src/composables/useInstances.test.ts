@@ -1,6 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { reactive } from 'vue'
-import type { ElectronAPI, Instance, PromptLibrary } from '@/bridge'
+import type { Instance } from '@/bridge'
+import { type FakeLibrary, installFakeBridge } from '@/testing/fakeBridge'
 import { useInstances } from './useInstances'
 
 function instance(id: string, extra: Partial<Instance> = {}): Instance {
@@ -17,17 +18,15 @@ function deferred<T>() {
   return { promise, resolve, reject }
 }
 
-let api: { [K in keyof PromptLibrary]: ReturnType<typeof vi.fn> }
+let api: FakeLibrary
 let logged: ReturnType<typeof vi.spyOn>
 
 beforeEach(() => {
-  api = {
-    getInstances: vi.fn().mockResolvedValue([instance('b'), instance('a')]),
-    createInstance: vi.fn().mockResolvedValue(instance('new')),
-    saveInstance: vi.fn().mockResolvedValue(null),
-    deleteInstance: vi.fn().mockResolvedValue(null),
-  } as unknown as typeof api
-  window.electronAPI = { promptLibrary: api } as unknown as ElectronAPI
+  api = installFakeBridge()
+  api.getInstances.mockResolvedValue([instance('b'), instance('a')])
+  api.createInstance.mockResolvedValue(instance('new'))
+  api.saveInstance.mockResolvedValue(null)
+  api.deleteInstance.mockResolvedValue(null)
   logged = vi.spyOn(console, 'error').mockImplementation(() => {})
 })
 

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import type { JsonValue } from '@/bridge/records'
-import { cardDate, dateLabel, readDate } from './dates'
+import { cardDate, dateLabel } from './dates'
 
 // The test run repeats this file far east and far west of UTC, where reading a day as UTC midnight shifts it.
 describe('date labels name the stored calendar day in any zone', () => {
@@ -8,6 +8,8 @@ describe('date labels name the stored calendar day in any zone', () => {
     ['2025-03-01', 'March 1, 2025'],
     ['2025-12-31', 'December 31, 2025'],
     ['0099-01-02', 'January 2, 99'],
+    ['2025-02-30', null],
+    ['2025-03-01T23:30:00', 'March 1, 2025'],
     ['', null],
     ['someday', null],
     [undefined, null],
@@ -16,11 +18,6 @@ describe('date labels name the stored calendar day in any zone', () => {
     [['2025-03-01'], null],
   ])('%j → %j', (value, label) => {
     expect(dateLabel(value)).toBe(label)
-  })
-
-  it('reads a date text as local midnight of that day', () => {
-    const day = readDate('2025-03-01')!
-    expect([day.getFullYear(), day.getMonth(), day.getDate(), day.getHours(), day.getMinutes()]).toEqual([2025, 2, 1, 0, 0])
   })
 })
 

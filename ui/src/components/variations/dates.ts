@@ -1,6 +1,7 @@
 import type { JsonValue } from '@/bridge/records'
+import { parseDateText } from '@/components/ui/calendar'
 
-const DATE_TEXT = /^(\d{4})-(\d{2})-(\d{2})$/
+const DATE_TEXT = /^\d{4}-\d{2}-\d{2}$/
 
 // U+202F is what newer ICU puts before AM and PM; a plain space reads the same everywhere.
 const withPlainSpaces = (text: string) => text.replace(/\u202f/g, ' ')
@@ -16,17 +17,12 @@ const CARD_FORMAT: Intl.DateTimeFormatOptions = {
 }
 const LABEL_FORMAT: Intl.DateTimeFormatOptions = { month: 'long', day: 'numeric', year: 'numeric' }
 
-/** A date text names a calendar day where the user is, not midnight UTC, which is a different day west of it. */
-export function readDate(value: JsonValue | undefined): Date | null {
-  if (typeof value === 'string') {
-    const parts = DATE_TEXT.exec(value)
-    if (parts) {
-      const day = new Date(0)
-      day.setFullYear(Number(parts[1]), Number(parts[2]) - 1, Number(parts[3]))
-      day.setHours(0, 0, 0, 0)
-      return day
-    }
-  }
+/**
+ * A date text names a calendar day where the user is, as the calendar reads it, not midnight UTC, which is the day
+ * before west of it. Other texts and numbers are read as the web view reads dates.
+ */
+function readDate(value: JsonValue | undefined): Date | null {
+  if (typeof value === 'string' && DATE_TEXT.test(value)) return parseDateText(value)
   if (typeof value !== 'number' && (typeof value !== 'string' || value === '')) return null
   const date = new Date(value)
   return Number.isNaN(date.getTime()) ? null : date
