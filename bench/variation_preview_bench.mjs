@@ -43,6 +43,8 @@ async function baselineBundle() {
     root: ui,
     logLevel: 'error',
     resolve: { alias: { '@': join(ui, 'src') } },
+    // Library builds leave this to their user; the page has no process object.
+    define: { 'process.env.NODE_ENV': JSON.stringify('production') },
     build: {
       write: false,
       lib: { entry: join(ui, 'bench/previewBaseline.ts'), formats: ['iife'], name: 'qfPreviewBaselineBundle' },

@@ -77,8 +77,9 @@ async function setField(id, text) {
   if (text) await field.addValue(text)
 }
 
+// The variation view's title: "Saved Variations" in the list, the variation's name or "New Variation" in the form.
 async function heading() {
-  return (await browser.$('h2')).getText()
+  return (await browser.$('[data-variation-view] h2')).getText()
 }
 
 async function card(name) {
