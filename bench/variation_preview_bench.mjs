@@ -100,11 +100,11 @@ try {
   const { browser } = session
   const click = async (xpath) => {
     const element = await browser.$(xpath)
-    await element.waitForClickable()
+    await element.waitForDisplayed()
     await element.click()
   }
-  await click('//*[normalize-space()="bench"]')
-  await click('//*[normalize-space()="Bench"]')
+  await click('//button[.//*[normalize-space()="bench"]]')
+  await click('//button[.//*[normalize-space()="Bench"]]')
   await click('//button[normalize-space()="Variations"]')
   await click('//button[normalize-space()="New Variation"]')
   await browser.$('#field_3').waitForExist()

@@ -2,7 +2,7 @@ import assert from 'node:assert/strict'
 import { existsSync, readdirSync, readFileSync } from 'node:fs'
 import { join } from 'node:path'
 import { after, before, describe, it } from 'node:test'
-import { makeLibrary, screenshot, setTheme, startApp, startXvfb, systemClipboard, TIMEOUT, waitFor } from './harness.mjs'
+import { makeLibrary, screenshot, setTheme, startApp, startXvfb, systemClipboard, waitFor } from './harness.mjs'
 
 const TEMPLATE = `---
 name: "Blog Post"
@@ -38,10 +38,10 @@ before(async () => {
   library = makeLibrary({ writing: { 'blog-post': TEMPLATE } })
   session = await startApp(xvfb.display, undefined, {}, { rootFolder: library.root })
   browser = session.browser
-  await (await browser.$('//*[normalize-space()="writing"]')).click()
-  await (await browser.$('//*[normalize-space()="Blog Post"]')).click()
+  await clickWhenReady('//button[.//*[normalize-space()="writing"]]')
+  await clickWhenReady('//button[.//*[normalize-space()="Blog Post"]]')
   await clickButton('Variations')
-  await browser.$('//*[normalize-space()="Saved Variations"]').waitForDisplayed()
+  await waitForText('Saved Variations')
 })
 
 after(async () => {
@@ -55,17 +55,23 @@ function variationFiles() {
   return readdirSync(folder()).filter((name) => name.endsWith('.md') && name !== 'template.md')
 }
 
-async function clickButton(text, within = browser) {
-  const button = await within.$(`.//button[normalize-space()="${text}"]`)
-  await button.waitForClickable()
-  await button.click()
+// Looked up anew on each try: the main screen is built again after the library loads, which leaves early finds stale.
+async function shown(selector, within = browser) {
+  let element
+  await browser.waitUntil(async () => {
+    element = await within.$(selector)
+    return (await element.isExisting()) && (await element.isDisplayed())
+  })
+  return element
 }
 
-async function dialogButton(text) {
-  const button = await browser.$(`//*[@role="dialog"]//button[normalize-space()="${text}"]`)
-  await button.waitForClickable()
-  return button
+async function clickWhenReady(selector, within = browser) {
+  await (await shown(selector, within)).click()
 }
+
+const clickButton = (text, within = browser) => clickWhenReady(`.//button[normalize-space()="${text}"]`, within)
+
+const dialogButton = (text) => shown(`//*[@role="dialog"]//button[normalize-space()="${text}"]`)
 
 async function fieldValue(id) {
   return (await browser.$(`#${id}`)).getValue()
@@ -78,16 +84,22 @@ async function setField(id, text) {
 }
 
 // The variation view's title: "Saved Variations" in the list, the variation's name or "New Variation" in the form.
-async function heading() {
-  return (await browser.$('[data-variation-view] h2')).getText()
+async function waitForHeading(text) {
+  await browser.waitUntil(
+    async () => (await (await browser.$('[data-variation-view] h2')).getProperty('textContent'))?.trim() === text,
+    { timeoutMsg: `the view's title never became ${text}` },
+  )
 }
 
 async function card(name) {
   return browser.$(`//*[@data-variation-card][.//h4[normalize-space()="${name}"]]`)
 }
 
+// XPath has no escapes: a text with double quotes goes between single ones.
+const literal = (text) => (text.includes('"') ? `'${text}'` : `"${text}"`)
+
 async function waitForText(text) {
-  await browser.$(`//*[normalize-space()="${text}"]`).waitForDisplayed()
+  await shown(`//*[normalize-space()=${literal(text)}]`)
 }
 
 async function waitForNoDialog() {
@@ -98,7 +110,7 @@ describe('variations in the real window', () => {
   it('creates a variation through the dialog and stores it on disk', async () => {
     await waitForText('No variations yet')
     await clickButton('Create Variation')
-    assert.equal(await heading(), 'New Variation')
+    await waitForHeading('New Variation')
     await setField('topic', 'cats')
     await clickButton('Save')
     const save = await dialogButton('Save')
@@ -113,8 +125,8 @@ describe('variations in the real window', () => {
     const text = readFileSync(join(folder(), 'cat-post.md'), 'utf8')
     assert.match(text, /^---\nname: "Cat post"\ndescription: "For the blog"\ncreatedAt: "/)
     assert.match(text, /\nsample:\n  topic: "cats"\n  tone: "warm"\n  formal: false\n  due: ""\n---\n/)
-    assert.equal(await heading(), 'Cat post')
-    await (await browser.$('//button[normalize-space()="Update"]')).waitForDisplayed()
+    await waitForHeading('Cat post')
+    await shown('//button[normalize-space()="Update"]')
   })
 
   it('reopens it, and Back with a changed value asks to save and saves', async () => {
@@ -146,18 +158,19 @@ describe('variations in the real window', () => {
     await (await card('Cat post')).click()
     await (await browser.$('#formal')).click()
     await clickButton('Copy')
-    await (await browser.$('//button[normalize-space()="Copied!"]')).waitForDisplayed()
+    await shown('//button[normalize-space()="Copied!"]')
     assert.equal(systemClipboard(xvfb.display), 'Write about dogs in a warm tone, due .\nDear reader,')
-    await (await browser.$('//button[normalize-space()="Copy"]')).waitForDisplayed({ timeout: TIMEOUT })
+    // The confirmation turns back by itself.
+    await shown('//button[normalize-space()="Copy"]')
     await clickButton('Back')
     await (await dialogButton('Discard')).click()
 
     const stored = await card('Cat post')
     await stored.moveTo()
     await (await stored.$('[title="Copy to clipboard"]')).click()
-    await (await stored.$('[title="Copied!"]')).waitForExist()
+    await shown('[title="Copied!"]', stored)
     assert.equal(systemClipboard(xvfb.display), 'Write about dogs in a warm tone, due .\nHey there!')
-    assert.equal(await heading(), 'Saved Variations')
+    await waitForHeading('Saved Variations')
   })
 
   it('deletes from a card only after a yes', async () => {
@@ -197,7 +210,7 @@ describe('variations in the real window', () => {
     const stored = await card('Owls')
     await stored.moveTo()
     await (await stored.$('[title="Copy to clipboard"]')).click()
-    await (await stored.$('[title="Copied!"]')).waitForExist()
+    await shown('[title="Copied!"]', stored)
     assert.equal(systemClipboard(xvfb.display), 'Write about owls in a warm tone, due .\nHey there! For {{ audience }}.')
 
     await stored.click()
@@ -206,7 +219,7 @@ describe('variations in the real window', () => {
     await clickButton('Back')
     await waitForText('Unsaved Changes')
     await (await dialogButton('Cancel')).click()
-    assert.equal(await heading(), 'Owls')
+    await waitForHeading('Owls')
   })
 
   it('looks right in both themes', async () => {
@@ -228,7 +241,7 @@ describe('variations in the real window', () => {
     await (await card('Cats, formal')).click()
     await (await browser.$('#formal')).click()
     await (await browser.$('#due')).click()
-    await browser.$('//button[normalize-space()="15"]').waitForDisplayed()
+    await shown('//button[normalize-space()="15"]')
     for (const theme of ['light', 'dark']) {
       await setTheme(browser, theme)
       await screenshot(browser, `variations-edit-${theme}`)
