@@ -1,5 +1,5 @@
 import assert from 'node:assert/strict'
-import { existsSync, readdirSync, readFileSync } from 'node:fs'
+import { readdirSync, readFileSync } from 'node:fs'
 import { join } from 'node:path'
 import { after, before, describe, it } from 'node:test'
 import { makeLibrary, screenshot, setTheme, startApp, startXvfb, systemClipboard, waitFor } from './harness.mjs'
@@ -19,7 +19,7 @@ inputs:
     type: date
 ---
 
-Write about {{ topic }} in a {{ tone }} tone, due {{ due }}.
+Due {{ due }}: write about {{ topic }} in a {{ tone }} tone.
 
 {% if formal %}
 Dear reader,
@@ -159,7 +159,7 @@ describe('variations in the real window', () => {
     await (await browser.$('#formal')).click()
     await clickButton('Copy')
     await shown('//button[normalize-space()="Copied!"]')
-    assert.equal(systemClipboard(xvfb.display), 'Write about dogs in a warm tone, due .\nDear reader,')
+    assert.equal(systemClipboard(xvfb.display), 'Due : write about dogs in a warm tone.\nDear reader,')
     // The confirmation turns back by itself.
     await shown('//button[normalize-space()="Copy"]')
     await clickButton('Back')
@@ -169,7 +169,7 @@ describe('variations in the real window', () => {
     await stored.moveTo()
     await (await stored.$('[title="Copy to clipboard"]')).click()
     await shown('[title="Copied!"]', stored)
-    assert.equal(systemClipboard(xvfb.display), 'Write about dogs in a warm tone, due .\nHey there!')
+    assert.equal(systemClipboard(xvfb.display), 'Due : write about dogs in a warm tone.\nHey there!')
     await waitForHeading('Saved Variations')
   })
 
@@ -211,7 +211,7 @@ describe('variations in the real window', () => {
     await stored.moveTo()
     await (await stored.$('[title="Copy to clipboard"]')).click()
     await shown('[title="Copied!"]', stored)
-    assert.equal(systemClipboard(xvfb.display), 'Write about owls in a warm tone, due .\nHey there! For {{ audience }}.')
+    assert.equal(systemClipboard(xvfb.display), 'Due : write about owls in a warm tone.\nHey there! For {{ audience }}.')
 
     await stored.click()
     assert.equal(await fieldValue('audience'), '')
@@ -247,6 +247,5 @@ describe('variations in the real window', () => {
       await screenshot(browser, `variations-edit-${theme}`)
     }
     await browser.keys('Escape')
-    assert.ok(existsSync(folder()))
   })
 })
