@@ -8,7 +8,7 @@ import { makeLibrary, startApp, startXvfb } from '../tests/e2e/harness.mjs'
 
 const ui = resolve(dirname(fileURLToPath(import.meta.url)), '../ui')
 const build = resolve(process.argv[2] ?? 'build/release')
-const changes = 100
+const changes = Number(process.env.QF_BENCH_CHANGES ?? 100)
 const rounds = Number(process.env.QF_BENCH_RUNS ?? 5)
 const FRAME_MS = 1000 / 60
 
@@ -109,6 +109,8 @@ try {
   await click('//button[normalize-space()="New Variation"]')
   await browser.$('#field_3').waitForExist()
   await browser.execute(bundle)
+  // A round of changes runs longer than the scripts of a test may.
+  await browser.setTimeout({ script: 10 * 60 * 1000 })
 
   const view = []
   const baseline = []
