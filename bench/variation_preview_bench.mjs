@@ -53,8 +53,20 @@ async function baselineBundle() {
   return output.output[0].code
 }
 
+// A few changes per script call: one call must answer well within the driver connection's time limit.
+const CHUNK = 10
+
+async function chunkedMean(measure) {
+  let total = 0
+  for (let done = 0; done < changes; done += CHUNK) {
+    const count = Math.min(CHUNK, changes - done)
+    total += (await measure(count)) * count
+  }
+  return total / changes
+}
+
 // Mean milliseconds from typing into one field to the preview's new HTML being laid out.
-function viewMean(browser) {
+function viewChunk(browser, changes) {
   return browser.executeAsync(async (changes, done) => {
     const field = document.getElementById('field_3')
     const preview = document.querySelector('[data-variation-preview]')
@@ -81,7 +93,7 @@ function viewMean(browser) {
   }, changes)
 }
 
-function baselineMean(browser) {
+function baselineChunk(browser, changes) {
   return browser.execute(
     (content, inputs, changes) => window.qfPreviewBaseline(content, inputs, 'field_3', changes),
     content,
@@ -114,10 +126,12 @@ try {
 
   const view = []
   const baseline = []
-  await viewMean(browser)
+  const viewMean = () => chunkedMean((n) => viewChunk(browser, n))
+  const baselineMean = () => chunkedMean((n) => baselineChunk(browser, n))
+  await viewMean()
   for (let round = 0; round < rounds; round++) {
-    baseline.push(await baselineMean(browser))
-    view.push(await viewMean(browser))
+    baseline.push(await baselineMean())
+    view.push(await viewMean())
   }
   const v = median(view)
   const b = median(baseline)
