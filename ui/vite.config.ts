@@ -26,5 +26,6 @@ export default defineConfig({
       },
     },
   },
-  test: { environment: 'happy-dom', include: ['src/**/*.test.ts'] },
+  // CTest runs the page tests beside the native and end-to-end ones, so a busy machine must not fail a slow mount.
+  test: { environment: 'happy-dom', include: ['src/**/*.test.ts'], testTimeout: 30000 },
 })

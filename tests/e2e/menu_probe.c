@@ -1,5 +1,6 @@
 // A GTK module for end-to-end tests (loaded with GTK_MODULES): activates menu items of the app under test by their
-// title, one per line written to the FIFO named by QF_MENU_PROBE_FIFO, as a click on the item would.
+// title, one per line written to the FIFO named by QF_MENU_PROBE_FIFO, as a click on the item would. A submenu's
+// title opens that submenu with its first item selected, as its mnemonic key would.
 #include <fcntl.h>
 #include <gtk/gtk.h>
 #include <string.h>
@@ -17,11 +18,14 @@ static gboolean activate_in(GtkWidget* widget, char const* title)
 {
     if (GTK_IS_MENU_ITEM(widget)) {
         char const* label = gtk_menu_item_get_label(GTK_MENU_ITEM(widget));
+        GtkWidget* submenu = gtk_menu_item_get_submenu(GTK_MENU_ITEM(widget));
         if (label && strcmp(label, title) == 0) {
-            gtk_menu_item_activate(GTK_MENU_ITEM(widget));
+            if (submenu)
+                gtk_widget_mnemonic_activate(widget, FALSE);
+            else
+                gtk_menu_item_activate(GTK_MENU_ITEM(widget));
             return TRUE;
         }
-        GtkWidget* submenu = gtk_menu_item_get_submenu(GTK_MENU_ITEM(widget));
         if (submenu && activate_in(submenu, title))
             return TRUE;
     }

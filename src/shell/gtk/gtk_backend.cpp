@@ -2,6 +2,7 @@
 
 #include "shell/app.hpp"
 #include "shell/gtk/asset_scheme.hpp"
+#include "shell/gtk/dark_variant.hpp"
 #include "shell/gtk/gobject_ptr.hpp"
 #include "shell/gtk/web_window.hpp"
 
@@ -73,6 +74,8 @@ public:
     {
         if (!m_app) {
             m_app = &app;
+            // Here rather than at start: a second launch hands its arguments over and ends without loading it.
+            use_dark_variant();
             register_asset_scheme(m_context.get(), app.config().assets);
         }
         auto window = std::make_unique<WebWindow>(app, config, m_context.get(), m_options.automation);
