@@ -213,3 +213,12 @@ export async function waitForText(browser, selector, text) {
     timeoutMsg: `${selector} never showed ${JSON.stringify(text)}`,
   })
 }
+
+// The text on the system clipboard of the test's X server, read back as another program would.
+export function systemClipboard(display) {
+  return execFileSync('xclip', ['-selection', 'clipboard', '-o'], {
+    env: { ...process.env, DISPLAY: display },
+    encoding: 'utf8',
+    timeout: TIMEOUT,
+  })
+}

@@ -1,7 +1,6 @@
 import assert from 'node:assert/strict'
-import { execFileSync } from 'node:child_process'
 import { after, before, describe, it } from 'node:test'
-import { TIMEOUT, startApp, startXvfb } from './harness.mjs'
+import { startApp, startXvfb, systemClipboard } from './harness.mjs'
 
 let xvfb
 let session
@@ -15,14 +14,6 @@ after(async () => {
   await session?.stop()
   xvfb?.stop()
 })
-
-function systemClipboard() {
-  return execFileSync('xclip', ['-selection', 'clipboard', '-o'], {
-    env: { ...process.env, DISPLAY: xvfb.display },
-    encoding: 'utf8',
-    timeout: TIMEOUT,
-  })
-}
 
 // Computed colours of the theme and of the condition tags, under the root class the page sets.
 function paintedColours(browser, dark) {
@@ -70,7 +61,7 @@ describe('the page kit in the real window', () => {
     await button.click()
     await browser.waitUntil(async () => (await button.getAttribute('data-result')) !== null)
     assert.equal(await button.getAttribute('data-result'), 'ok')
-    assert.equal(systemClipboard(), text)
+    assert.equal(systemClipboard(xvfb.display), text)
   })
 
   it('paints the dark theme under the root class and the light one without it', async () => {

@@ -1,0 +1,26 @@
+// Built on its own and run inside the app's window by bench/variation_preview_bench.mjs: the preview's own work
+// (marked-up text, markdown, sanitising) without the view around it, on the same text and the same change.
+import type { InputsMap } from '@/bridge/records'
+import { renderMarkdown } from '@/composables/useMarkdown'
+import { useTemplateRenderer } from '@/engine'
+
+declare global {
+  interface Window {
+    qfPreviewBaseline?: (text: string, inputs: InputsMap, name: string, changes: number) => number
+  }
+}
+
+// Mean milliseconds of one value change to sanitised HTML.
+window.qfPreviewBaseline = (text, inputs, name, changes) => {
+  const renderer = useTemplateRenderer()
+  renderer.setTemplateContent(text)
+  renderer.initializeValues(inputs)
+  let total = 0
+  for (let change = 0; change < changes; change++) {
+    const started = performance.now()
+    renderer.updateValue(name, `typed ${change}`)
+    if (renderMarkdown(renderer.filledContentWithMarkers.value).length === 0) throw new Error('nothing rendered')
+    total += performance.now() - started
+  }
+  return total / changes
+}

@@ -1,0 +1,41 @@
+import { describe, expect, it } from 'vitest'
+import { markersToHtml } from './previewMarkup'
+
+const activeOpen = (label: string) =>
+  `<div class="condition-block condition-block-active"><div class="condition-block-label"><span class="condition-icon">✓</span> ${label}</div><div class="condition-block-content">`
+const excludedOpen = (label: string) =>
+  `<div class="condition-block condition-block-excluded"><div class="condition-block-label"><span class="condition-icon">✗</span> ${label}</div><div class="condition-block-content">`
+
+describe('markersToHtml', () => {
+  it.each<[string, string, string]>([
+    ['empty value', '<p>%%EMPTY_START%%[Topic]%%EMPTY_END%%</p>', '<p><span class="variant-placeholder">[Topic]</span></p>'],
+    ['filled value, every occurrence', '%%FILLED_START%%a%%FILLED_END%% %%FILLED_START%%b%%FILLED_END%%', '<span class="variant-filled">a</span> <span class="variant-filled">b</span>'],
+    ['excluded line', '%%EXCLUDED_LINE_START%%gone%%EXCLUDED_LINE_END%%', '<span class="variant-excluded">gone</span>'],
+    ['taken block', '%%BLOCK_ACTIVE_START%%Formal%%BLOCK_LABEL_END%%Dear Sir%%BLOCK_ACTIVE_END%%', `${activeOpen('Formal')}Dear Sir</div></div>`],
+    ['excluded block', '%%BLOCK_EXCLUDED_START%%not Formal%%BLOCK_LABEL_END%%Hi%%BLOCK_EXCLUDED_END%%', `${excludedOpen('not Formal')}Hi</div></div>`],
+    ['labels end at the nearest label end', '%%BLOCK_ACTIVE_START%%A%%BLOCK_LABEL_END%%x%%BLOCK_ACTIVE_END%%%%BLOCK_ACTIVE_START%%B%%BLOCK_LABEL_END%%y%%BLOCK_ACTIVE_END%%', `${activeOpen('A')}x</div></div>${activeOpen('B')}y</div></div>`],
+    ['a label never spans lines', '%%BLOCK_ACTIVE_START%%A\n%%BLOCK_LABEL_END%%', '%%BLOCK_ACTIVE_START%%A\n%%BLOCK_LABEL_END%%'],
+    ['dollar patterns in a label are literal', "%%BLOCK_ACTIVE_START%%$& $1 $'%%BLOCK_LABEL_END%%", activeOpen("$& $1 $'")],
+    ['markers inside code stay text and are replaced', '<pre><code>%%FILLED_START%%x%%FILLED_END%%</code></pre>', '<pre><code><span class="variant-filled">x</span></code></pre>'],
+  ])('%s', (_name, html, expected) => {
+    expect(markersToHtml(html)).toBe(expected)
+  })
+
+  it('replaces in a fixed order, so a filled value inside a label is already markup', () => {
+    expect(markersToHtml('%%BLOCK_ACTIVE_START%%%%FILLED_START%%v%%FILLED_END%%%%BLOCK_LABEL_END%%')).toBe(
+      activeOpen('<span class="variant-filled">v</span>'),
+    )
+  })
+
+  it('never lets a marker inside an attribute end it and turn the rest into live markup', () => {
+    const sanitised =
+      '<p><a href="%%FILLED_START%%<img src=x onerror=alert(1)>%%FILLED_END%%">link</a> %%FILLED_START%%v%%FILLED_END%%</p>'
+    const preview = document.createElement('div')
+    preview.innerHTML = markersToHtml(sanitised)
+    expect(preview.querySelector('img')).toBeNull()
+    const link = preview.querySelector('a')!
+    expect(link.getAttribute('href')).toBe('%%FILLED_START%%<img src=x onerror=alert(1)>%%FILLED_END%%')
+    expect(link.textContent).toBe('link')
+    expect(preview.querySelector('.variant-filled')?.textContent).toBe('v')
+  })
+})
