@@ -26,5 +26,7 @@ export default defineConfig({
       },
     },
   },
-  test: { environment: 'happy-dom', include: ['src/**/*.test.ts'] },
+  // The page tests share the machine with native builds and the end-to-end runs; a cold import of a screen and its
+  // icons can then take longer than vitest's default of 5 s.
+  test: { environment: 'happy-dom', include: ['src/**/*.test.ts'], testTimeout: 30000 },
 })

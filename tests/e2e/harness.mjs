@@ -171,8 +171,9 @@ export function makeLibrary(groups = {}) {
 // Puts the page in the light or dark theme by the root element's class, as the theme switch does.
 export async function setTheme(browser, theme) {
   await browser.execute((dark) => document.documentElement.classList.toggle('dark', dark), theme === 'dark')
-  // Let transitions settle before a picture is taken.
+  // Let transitions settle, then wait for two fresh frames: a loaded machine may paint late.
   await new Promise((resolve) => setTimeout(resolve, 300))
+  await browser.executeAsync((done) => requestAnimationFrame(() => requestAnimationFrame(() => done())))
 }
 
 // Writes build/screenshots/NAME.png of the window's page.

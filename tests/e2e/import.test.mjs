@@ -114,7 +114,10 @@ describe('import into the running app', () => {
     ]) {
       launchAgain(env, link(path))
       await waitForText(browser, '[data-import-error]', text)
-      if (path === '/missing.md') await screenshot(browser, 'import-error-dark')
+      if (path === '/missing.md') {
+        await setTheme(browser, 'dark')
+        await screenshot(browser, 'import-error-dark')
+      }
       const before = requests[path]
       await dialog(browser).$('button=Try Again').click()
       await browser.waitUntil(async () => requests[path] === before + 1)
