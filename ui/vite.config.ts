@@ -26,6 +26,7 @@ export default defineConfig({
       },
     },
   },
-  // CTest runs the page tests beside the native and end-to-end ones, so a busy machine must not fail a slow mount.
+  // The page tests share the machine with native builds and the end-to-end runs; a cold import of a screen and its
+  // icons can then take longer than vitest's default of 5 s.
   test: { environment: 'happy-dom', include: ['src/**/*.test.ts'], testTimeout: 30000 },
 })

@@ -68,8 +68,7 @@ export function freshHome() {
     XDG_RUNTIME_DIR: join(home, 'run'),
   }
   mkdirSync(env.XDG_RUNTIME_DIR, { mode: 0o700 })
-  // WebKit's helper processes may still be writing their caches while they end.
-  return { home, env, remove: () => rmSync(home, { recursive: true, force: true, maxRetries: 10 }) }
+  return { home, env, remove: () => rmSync(home, { recursive: true, force: true }) }
 }
 
 // The app (or another program given as { binary, args }) under WebDriver; `browser` is a session on its window.
@@ -99,6 +98,8 @@ export async function startApp(display, program = { binary: app, args: ['--autom
     async stop() {
       await browser.deleteSession().catch(() => {})
       driver.kill()
+      // WebKit's helper processes write their caches into the home until they end.
+      await waitFor(() => processesWithHome(home.home).length === 0, 'the app to end').catch(() => {})
       home.remove()
     },
   }
@@ -118,18 +119,22 @@ export function invokeFromPage(browser, cmd, args = {}) {
   )
 }
 
-// The app's own processes (not WebKit's) that run with `home` as their HOME.
-export function appProcesses(home) {
-  const binary = realpathSync(app)
+// Processes that run with `home` as their HOME, of the program `binary` when given.
+function processesWithHome(home, binary) {
   const pids = []
   for (const entry of readdirSync('/proc')) {
     if (!/^\d+$/.test(entry)) continue
     try {
-      if (readlinkSync(`/proc/${entry}/exe`) !== binary) continue
+      if (binary && readlinkSync(`/proc/${entry}/exe`) !== binary) continue
       if (readFileSync(`/proc/${entry}/environ`, 'utf8').split('\0').includes(`HOME=${home}`)) pids.push(Number(entry))
     } catch {}
   }
   return pids
+}
+
+// The app's own processes (not WebKit's) that run with `home` as their HOME.
+export function appProcesses(home) {
+  return processesWithHome(home, realpathSync(app))
 }
 
 export async function waitFor(condition, what, deadline = Date.now() + TIMEOUT) {
@@ -166,8 +171,9 @@ export function makeLibrary(groups = {}) {
 // Puts the page in the light or dark theme by the root element's class, as the theme switch does.
 export async function setTheme(browser, theme) {
   await browser.execute((dark) => document.documentElement.classList.toggle('dark', dark), theme === 'dark')
-  // Let transitions settle before a picture is taken.
+  // Let transitions settle, then wait for two fresh frames: a loaded machine may paint late.
   await new Promise((resolve) => setTimeout(resolve, 300))
+  await browser.executeAsync((done) => requestAnimationFrame(() => requestAnimationFrame(() => done())))
 }
 
 // Writes build/screenshots/NAME.png of the window's page.

@@ -4,6 +4,7 @@ import { nextTick } from 'vue'
 import type { Group } from '@/bridge'
 import { usePromptLibrary } from '@/composables/usePromptLibrary'
 import { type FakeLibrary, installFakeBridge } from '@/testing/fakeBridge'
+import ImportTemplateDialog from '@/components/import/ImportTemplateDialog.vue'
 import AppLayout from './AppLayout.vue'
 
 const groups = (): Group[] => [
@@ -103,7 +104,8 @@ describe('AppLayout', () => {
     const { wrapper } = await mountLayout()
     const imported = { id: 'new', name: 'New', templates: [{ id: 'draft', name: 'Draft' }] }
     bridge.getGroups.mockResolvedValue([...groups(), imported])
-    await (wrapper.vm as unknown as { completeImport(g: string, t: string): Promise<void> }).completeImport('new', 'draft')
+    wrapper.findComponent(ImportTemplateDialog).vm.$emit('imported', 'new', 'draft')
+    await flushPromises()
     expect([store.selectedGroupId.value, store.selectedTemplateId.value]).toEqual(['new', 'draft'])
     expect(wrapper.findAll('[role="listbox"]')[1].text()).toBe('Draft')
   })
