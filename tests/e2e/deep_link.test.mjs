@@ -61,7 +61,7 @@ before(async () => {
     { GTK_MODULES: process.env.QF_MENU_PROBE, QF_MENU_PROBE_FIFO: fifo },
   )
   await session.browser.waitUntil(() =>
-    session.browser.execute(() => document.querySelector('[data-import-url]')?.textContent),
+    session.browser.execute(() => document.querySelector('[data-import-url]')?.dataset.importUrl),
   )
   await recordEvents(session.browser)
 })
@@ -75,7 +75,7 @@ after(async () => {
 describe('deep links', () => {
   it('hands a link of the first launch to the page as the answer of frontend_ready', async () => {
     const { browser } = session
-    const shown = await browser.execute(() => document.querySelector('[data-import-url]').textContent)
+    const shown = await browser.execute(() => document.querySelector('[data-import-url]').dataset.importUrl)
     assert.equal(shown, firstAddress)
     // The page's own frontend_ready took it: nothing is parked any more.
     assert.deepEqual(await invokeFromPage(browser, 'frontend_ready'), { ok: null })
@@ -92,7 +92,7 @@ describe('deep links', () => {
     assert.ok(second.seconds < 5, `the second launch took ${second.seconds} s`)
     assert.deepEqual(await waitForReceived(browser, 1), [['deep-link:import-template', address]])
     await browser.waitUntil(async () =>
-      (await browser.execute(() => document.querySelector('[data-import-url]')?.textContent)) === address,
+      (await browser.execute(() => document.querySelector('[data-import-url]')?.dataset.importUrl)) === address,
     )
   })
 

@@ -1,0 +1,105 @@
+// @vitest-environment jsdom
+import { describe, expect, it, vi } from 'vitest'
+import { marked } from 'marked'
+import { nextTick, ref } from 'vue'
+import { highlightHtml, renderMarkdown, useMarkdown } from './useMarkdown'
+
+/** Parses the rendered HTML the way the preview shows it and lists everything that could act or load. */
+function activeParts(html: string): string[] {
+  const box = document.createElement('div')
+  box.innerHTML = html
+  const found: string[] = []
+  for (const element of box.querySelectorAll('*')) {
+    const tag = element.tagName.toLowerCase()
+    if (!['p', 'br', 'strong', 'em', 'code', 'pre', 'blockquote', 'ul', 'ol', 'li', 'a', 'span', 'mark'].includes(tag) && !/^h[1-6]$/.test(tag))
+      found.push(`<${tag}>`)
+    for (const attribute of element.attributes) {
+      if (attribute.name !== 'href' && attribute.name !== 'class') found.push(`${tag}[${attribute.name}]`)
+      if (attribute.name === 'href' && /^\s*(javascript|data|vbscript):/i.test(attribute.value)) found.push(`href=${attribute.value}`)
+    }
+  }
+  return found
+}
+
+describe('renderMarkdown on hostile input', () => {
+  it.each([
+    ['script element', '<script>window.__ran = 1</script>hello', 'hello'],
+    ['event attribute', '<img src="x" onerror="window.__ran = 1">', ''],
+    ['event attribute on an allowed tag', '<p onclick="window.__ran = 1">p</p>', 'p'],
+    ['javascript: link in markdown', '[go](javascript:alert(1))', 'go'],
+    ['javascript: link in HTML', '<a href="JaVaScRiPt:alert(1)">go</a>', 'go'],
+    ['entity-encoded javascript: link', '<a href="&#106;avascript:alert(1)">go</a>', 'go'],
+    ['data: link', '<a href="data:text/html;base64,PHNjcmlwdD4=">go</a>', 'go'],
+    ['svg with script', '<svg onload="window.__ran = 1"><script>window.__ran = 1</script><text>t</text></svg>', ''],
+    ['iframe', '<iframe src="https://example.com"></iframe>after', 'after'],
+    ['style element and attribute', '<style>body{display:none}</style><p style="color:red">s</p>', 's'],
+    ['form', '<form action="https://example.com"><button>send</button></form>', 'send'],
+    ['image in markdown', '![x](https://example.com/x.png)', ''],
+    ['nested tags', '<div><p><b onmouseover="x()">bold</b><iframe><script>x()</script></iframe></p></div>', 'bold'],
+    ['broken tags', '<img src=x onerror=alert(1)//<a href="javascript:x">t', ''],
+    ['mutation through noscript', '<noscript><p title="</noscript><img src=x onerror=alert(1)>">', ''],
+    ['placeholder in a link address', '<a href="{{ x }}&quot;><img src=x onerror=alert(1)>">l</a>', 'l'],
+    ['placeholder in a markdown link', '[l]({{x}}"onmouseover="alert(1))', ''],
+  ])('%s comes out inert', (_name, source, text) => {
+    for (const html of [renderMarkdown(source), highlightHtml(renderMarkdown(source))]) {
+      expect(activeParts(html)).toEqual([])
+      if (text) expect(html).toContain(text)
+    }
+  })
+})
+
+describe('renderMarkdown', () => {
+  it('renders GitHub-flavoured markdown with single line breaks kept', () => {
+    expect(renderMarkdown('one\ntwo')).toBe('<p>one<br>two</p>\n')
+    expect(renderMarkdown('~~gone~~ https://example.com')).toContain('<a href="https://example.com">')
+    expect(renderMarkdown('# T\n\n- a\n\n> q')).toBe('<h1>T</h1>\n<ul>\n<li>a</li>\n</ul>\n<blockquote>\n<p>q</p>\n</blockquote>\n')
+  })
+
+  it.each([
+    ['a preview class among own ones keeps only the preview classes, in order', '<span class="mine variant-filled x if-tag">v</span>', '<span class="variant-filled if-tag">v</span>'],
+    ['all own classes stay whole', '<span class="mine other">v</span>', '<span class="mine other">v</span>'],
+    ['a mark is reduced too', '<mark class="a conditional-tag">v</mark>', '<mark class="conditional-tag">v</mark>'],
+    ['other elements are left alone', '<p class="a variant-filled">v</p>', '<p class="a variant-filled">v</p>'],
+    ['classes split at single spaces only', '<span class="a  variant-filled">v</span>', '<span class="variant-filled">v</span>'],
+  ])('%s', (_name, source, expected) => {
+    // marked puts inline HTML into a paragraph of its own.
+    expect(renderMarkdown(source).replace(/^<p>(.*)<\/p>\n$/, '$1')).toBe(expected)
+  })
+
+  it('shows the error paragraph when rendering fails', () => {
+    const spy = vi.spyOn(marked, 'parse').mockImplementation(() => {
+      throw new Error('boom')
+    })
+    expect(renderMarkdown('x')).toBe('<p class="text-destructive">Error rendering markdown</p>')
+    spy.mockRestore()
+  })
+})
+
+describe('highlightHtml', () => {
+  it.each([
+    ['placeholders with any spacing', '<p>{{a}} and {{  b_c  }}</p>', '<p><mark class="placeholder-in-preview">{{a}}</mark> and <mark class="placeholder-in-preview">{{  b_c  }}</mark></p>'],
+    ['not a name', '<p>{{ a-b }} {{}}</p>', '<p>{{ a-b }} {{}}</p>'],
+    [
+      'tags in order, a placeholder inside a condition nested',
+      '<p>{% if {{ a }} %}x{%else%}y{% endif %}</p>',
+      '<p><mark class="conditional-tag if-tag">{% if <mark class="placeholder-in-preview">{{ a }}</mark> %}</mark>x<mark class="conditional-tag else-tag">{%else%}</mark>y<mark class="conditional-tag endif-tag">{% endif %}</mark></p>',
+    ],
+    ['inside code', '<pre><code>{{ x }}\n</code></pre>', '<pre><code><mark class="placeholder-in-preview">{{ x }}</mark>\n</code></pre>'],
+    ['attribute values untouched', '<a href="{{ u }}" class="k">{{ u }}</a>', '<a href="{{ u }}" class="k"><mark class="placeholder-in-preview">{{ u }}</mark></a>'],
+    ['a quoted ">" in an attribute', '<a href="x>{{ u }}">t</a>', '<a href="x>{{ u }}">t</a>'],
+  ])('%s', (_name, html, expected) => {
+    expect(highlightHtml(html)).toBe(expected)
+  })
+})
+
+describe('useMarkdown', () => {
+  it('follows its source, marking a placeholder inside a fenced block', async () => {
+    const source = ref('hello')
+    const { renderedHtml, highlightedHtml } = useMarkdown(source)
+    expect(renderedHtml.value).toBe('<p>hello</p>\n')
+    source.value = '```\n{{ name }}\n```'
+    await nextTick()
+    expect(renderedHtml.value).toBe('<pre><code>{{ name }}\n</code></pre>\n')
+    expect(highlightedHtml.value).toBe('<pre><code><mark class="placeholder-in-preview">{{ name }}</mark>\n</code></pre>\n')
+  })
+})

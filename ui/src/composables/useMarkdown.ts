@@ -1,0 +1,69 @@
+import createDOMPurify from 'dompurify'
+import { marked } from 'marked'
+import { computed, type MaybeRefOrGetter, toValue } from 'vue'
+
+marked.setOptions({ gfm: true, breaks: true })
+
+const ALLOWED_TAGS = ['p', 'br', 'strong', 'em', 'code', 'pre', 'blockquote', 'ul', 'ol', 'li', 'a']
+  .concat(['h1', 'h2', 'h3', 'h4', 'h5', 'h6', 'span', 'mark'])
+const ALLOWED_ATTR = ['href', 'class']
+
+// The classes the page's own previews style; a span or mark that carries one keeps only those.
+const PREVIEW_CLASSES = new Set([
+  'variant-placeholder',
+  'variant-filled',
+  'variant-excluded',
+  'placeholder-in-preview',
+  'conditional-tag',
+  'if-tag',
+  'else-tag',
+  'endif-tag',
+])
+
+export const RENDER_ERROR_HTML = '<p class="text-destructive">Error rendering markdown</p>'
+
+// A private instance, so that the class hook applies to this renderer only.
+const purify = createDOMPurify(window)
+purify.addHook('uponSanitizeAttribute', (node, data) => {
+  if (data.attrName !== 'class' || (node.nodeName !== 'SPAN' && node.nodeName !== 'MARK')) return
+  const kept = data.attrValue.split(' ').filter((name) => PREVIEW_CLASSES.has(name))
+  if (kept.length > 0) data.attrValue = kept.join(' ')
+})
+
+export function renderMarkdown(source: string): string {
+  try {
+    const html = marked.parse(source, { async: false })
+    return purify.sanitize(html, { ALLOWED_TAGS, ALLOWED_ATTR })
+  } catch {
+    return RENDER_ERROR_HTML
+  }
+}
+
+const HIGHLIGHTS: [RegExp, string][] = [
+  [/(\{\{\s*[\w_]+\s*\}\})/g, '<mark class="placeholder-in-preview">$1</mark>'],
+  [/(\{%\s*if\s+.+?\s*%\})/g, '<mark class="conditional-tag if-tag">$1</mark>'],
+  [/(\{%\s*else\s*%\})/g, '<mark class="conditional-tag else-tag">$1</mark>'],
+  [/(\{%\s*endif\s*%\})/g, '<mark class="conditional-tag endif-tag">$1</mark>'],
+]
+
+// A tag of serialised HTML: attribute values are always double-quoted, with any quote inside written as &quot;.
+const TAG = /(<[^>"]*(?:"[^"]*"[^>"]*)*>)/
+
+/**
+ * Marks placeholders and condition tags in sanitised HTML. Only the text between tags is touched: a placeholder in a
+ * link's address would otherwise get markup inserted into the attribute and break out of its quotes.
+ */
+export function highlightHtml(html: string): string {
+  const pieces = html.split(TAG)
+  for (let index = 0; index < pieces.length; index += 2) {
+    if (!pieces[index].includes('{')) continue
+    pieces[index] = HIGHLIGHTS.reduce((text, [pattern, replacement]) => text.replace(pattern, replacement), pieces[index])
+  }
+  return pieces.join('')
+}
+
+export function useMarkdown(source: MaybeRefOrGetter<string>) {
+  const renderedHtml = computed(() => renderMarkdown(toValue(source)))
+  const highlightedHtml = computed(() => highlightHtml(renderedHtml.value))
+  return { renderedHtml, highlightedHtml }
+}

@@ -1,0 +1,297 @@
+import { computed, onMounted, ref, shallowRef, watch } from 'vue'
+import type { Group, InputsMap, Template } from '@/bridge'
+
+/** A group as the store caches it: its template entries may carry the content of the last save. */
+export interface LibraryGroup extends Omit<Group, 'templates'> {
+  templates: Template[]
+}
+
+// One library for the whole page. The lists are replaced, never mutated, so every change is seen at once.
+const groups = shallowRef<LibraryGroup[]>([])
+const selectedGroupId = ref<string | null>(null)
+const selectedTemplateId = ref<string | null>(null)
+const searchQuery = ref('')
+const rootFolder = ref<string | null>(null)
+const isLoading = ref(false)
+let initialized = false
+let initializing: Promise<void> | null = null
+
+const normalizedQuery = computed(() => searchQuery.value.toLowerCase().trim())
+
+const filteredGroups = computed(() => {
+  const query = normalizedQuery.value
+  if (!query) return groups.value
+  return groups.value.filter(
+    (group) =>
+      group.name.toLowerCase().includes(query) ||
+      group.templates.some((template) => template.name.toLowerCase().includes(query)),
+  )
+})
+
+const selectedGroup = computed(() => groups.value.find((group) => group.id === selectedGroupId.value) ?? null)
+
+const selectedTemplate = computed(() => {
+  if (selectedTemplateId.value === null || !selectedGroup.value) return null
+  return selectedGroup.value.templates.find((template) => template.id === selectedTemplateId.value) ?? null
+})
+
+// Reads the selected id itself rather than `selectedGroup`, so that it is empty for an id no group has.
+const filteredTemplates = computed(() => {
+  const group = groups.value.find((candidate) => candidate.id === selectedGroupId.value)
+  if (selectedGroupId.value === null || !group) return []
+  const query = normalizedQuery.value
+  if (!query) return group.templates
+  return group.templates.filter((template) => template.name.toLowerCase().includes(query))
+})
+
+const hasRootFolder = computed(() => rootFolder.value !== null)
+
+function clearSelection() {
+  selectedGroupId.value = null
+  selectedTemplateId.value = null
+}
+
+// A search that hides the selected group, or a library without it, drops the selection.
+function applySelectionRule() {
+  const visible = filteredGroups.value
+  if (visible.length === 0 || (selectedGroupId.value !== null && !visible.some((g) => g.id === selectedGroupId.value))) {
+    clearSelection()
+  }
+}
+
+// Synchronous, so that no render ever shows a selection the lists no longer hold.
+watch([filteredGroups, searchQuery], applySelectionRule, { flush: 'sync' })
+
+function api() {
+  return window.electronAPI?.promptLibrary ?? null
+}
+
+async function initialize(): Promise<void> {
+  if (initialized || !api()) return
+  // The layout and the first columns may start it together; they share one read of the library.
+  initializing ??= (async () => {
+    isLoading.value = true
+    try {
+      rootFolder.value = await api()!.getRootFolder()
+      if (rootFolder.value) await loadGroups()
+      initialized = true
+    } finally {
+      isLoading.value = false
+      initializing = null
+    }
+  })()
+  return initializing
+}
+
+async function loadGroups(): Promise<void> {
+  const library = api()
+  if (!library) return
+  isLoading.value = true
+  try {
+    groups.value = await library.getGroups()
+  } finally {
+    isLoading.value = false
+  }
+}
+
+async function selectRootFolder(): Promise<string | null> {
+  const library = api()
+  if (!library) return null
+  const chosen = await library.selectRootFolder()
+  if (chosen) {
+    rootFolder.value = chosen
+    await loadGroups()
+  }
+  return chosen
+}
+
+function selectGroup(groupId: string) {
+  selectedGroupId.value = groupId
+  selectedTemplateId.value = null
+}
+
+function selectTemplate(templateId: string) {
+  selectedTemplateId.value = templateId
+}
+
+/** Runs a command; on failure logs `message` with the error and answers `fallback`. */
+async function attempt<T, F>(message: string, command: () => Promise<T>, fallback: F): Promise<T | F> {
+  try {
+    return await command()
+  } catch (error) {
+    console.error(message, error)
+    return fallback
+  }
+}
+
+const failed = Symbol('failed')
+
+function replaceGroup(groupId: string, change: (group: LibraryGroup) => LibraryGroup) {
+  let done = false
+  groups.value = groups.value.map((group) => {
+    if (done || group.id !== groupId) return group
+    done = true
+    return change(group)
+  })
+}
+
+/** Replaces the first entry with the id, or appends when there is none: one row per id in the lists. */
+function upsert<T extends { id: string }>(list: T[], id: string, entry: T): T[] {
+  const at = list.findIndex((item) => item.id === id)
+  return at === -1 ? [...list, entry] : list.map((item, index) => (index === at ? entry : item))
+}
+
+async function createGroup(name: string) {
+  const library = api()
+  if (!library) return
+  const group = await attempt('Failed to create group:', () => library.createGroup(name), failed)
+  if (group === failed) return
+  groups.value = upsert(groups.value, group.id, group)
+  selectedGroupId.value = group.id
+  selectedTemplateId.value = null
+}
+
+async function deleteGroup(groupId: string) {
+  const library = api()
+  if (!library) return
+  if ((await attempt('Failed to delete group:', () => library.deleteGroup(groupId), failed)) === failed) return
+  groups.value = groups.value.filter((group) => group.id !== groupId)
+  if (selectedGroupId.value === groupId) clearSelection()
+}
+
+async function renameGroup(groupId: string, newName: string) {
+  const library = api()
+  if (!library) return
+  const renamed = await attempt('Failed to rename group:', () => library.renameGroup(groupId, newName), failed)
+  if (renamed === failed || !groups.value.some((group) => group.id === groupId)) return
+  // The selection moves first, so the selection rule finds it in the new list.
+  if (selectedGroupId.value === groupId) selectedGroupId.value = renamed.id
+  replaceGroup(groupId, () => renamed)
+}
+
+async function showGroupInFinder(groupId: string) {
+  const library = api()
+  if (!library) return
+  await attempt('Failed to show group in finder:', () => library.showGroupInFinder(groupId), null)
+}
+
+const hasGroup = (groupId: string) => groups.value.some((group) => group.id === groupId)
+
+async function createTemplate(groupId: string, name: string) {
+  const library = api()
+  if (!library || !hasGroup(groupId)) return
+  const template = await attempt('Failed to create template:', () => library.createTemplate(groupId, name), failed)
+  if (template === failed || !hasGroup(groupId)) return
+  replaceGroup(groupId, (group) => ({ ...group, templates: upsert(group.templates, template.id, template) }))
+  selectedTemplateId.value = template.id
+}
+
+async function deleteTemplate(groupId: string, templateId: string) {
+  const library = api()
+  if (!library || !hasGroup(groupId)) return
+  const answer = await attempt('Failed to delete template:', () => library.deleteTemplate(groupId, templateId), failed)
+  if (answer === failed) return
+  replaceGroup(groupId, (group) => ({ ...group, templates: group.templates.filter((t) => t.id !== templateId) }))
+  if (selectedTemplateId.value === templateId) selectedTemplateId.value = null
+}
+
+async function renameTemplate(groupId: string, templateId: string, newName: string) {
+  const library = api()
+  if (!library || !hasGroup(groupId)) return
+  const renamed = await attempt(
+    'Failed to rename template:',
+    () => library.renameTemplate(groupId, templateId, newName),
+    failed,
+  )
+  if (renamed === failed) return
+  replaceGroup(groupId, (group) => {
+    const at = group.templates.findIndex((template) => template.id === templateId)
+    if (at === -1) return group
+    return { ...group, templates: group.templates.map((template, index) => (index === at ? renamed : template)) }
+  })
+  if (selectedTemplateId.value === templateId) selectedTemplateId.value = renamed.id
+}
+
+async function showTemplateInFinder(groupId: string, templateId: string) {
+  const library = api()
+  if (!library) return
+  await attempt('Failed to show template in finder:', () => library.showTemplateInFinder(groupId, templateId), null)
+}
+
+async function getTemplateContent(groupId: string, templateId: string): Promise<Template | null> {
+  const library = api()
+  if (!library) return null
+  return attempt('Failed to get template:', () => library.getTemplate(groupId, templateId), null)
+}
+
+async function saveTemplate(
+  groupId: string,
+  templateId: string,
+  name: string,
+  content: string,
+  inputs?: InputsMap | null,
+): Promise<boolean> {
+  const library = api()
+  if (!library) {
+    console.error('Failed to save template: API not available')
+    return false
+  }
+  const answer = await attempt(
+    'Failed to save template:',
+    () => library.saveTemplate(groupId, templateId, name, content, inputs),
+    failed,
+  )
+  if (answer === failed) return false
+  replaceGroup(groupId, (group) => ({
+    ...group,
+    templates: group.templates.map((template) =>
+      template.id === templateId ? { ...template, name, content, inputs: inputs ?? undefined } : template,
+    ),
+  }))
+  return true
+}
+
+function setSearchQuery(query: string) {
+  searchQuery.value = query
+}
+
+const store = {
+  groups,
+  selectedGroupId,
+  selectedTemplateId,
+  searchQuery,
+  rootFolder,
+  isLoading,
+  filteredGroups,
+  filteredTemplates,
+  selectedGroup,
+  selectedTemplate,
+  hasRootFolder,
+  initialize,
+  loadGroups,
+  selectRootFolder,
+  selectGroup,
+  deselectGroup: clearSelection,
+  selectTemplate,
+  createGroup,
+  deleteGroup,
+  renameGroup,
+  showGroupInFinder,
+  createTemplate,
+  deleteTemplate,
+  renameTemplate,
+  showTemplateInFinder,
+  getTemplateContent,
+  saveTemplate,
+  setSearchQuery,
+}
+
+export type PromptLibraryStore = typeof store
+
+/** The page's library: the same state for every caller. Called from a component's set-up. */
+export function usePromptLibrary(): PromptLibraryStore {
+  applySelectionRule()
+  // Answering the promise hands a failure to the application's error handler.
+  onMounted(() => (!initialized && api() ? initialize() : undefined))
+  return store
+}
