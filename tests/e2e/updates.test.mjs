@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict'
 import { execFileSync } from 'node:child_process'
 import { createHash } from 'node:crypto'
-import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs'
+import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs'
 import https from 'node:https'
 import { tmpdir } from 'node:os'
 import { dirname, join } from 'node:path'
@@ -58,6 +58,20 @@ function startSite(certificates) {
       resolve(site)
     }),
   )
+}
+
+// The version the page last ran as, read from WebKit's page storage on disk (the new process has no WebDriver).
+function storedVersion(home) {
+  const db = join(home, '.local/share/app.quillforge/webview/localstorage/app_localhost_0.localstorage')
+  if (!existsSync(db)) return null
+  try {
+    const hex = run('sqlite3', ['-readonly', db, "SELECT hex(value) FROM ItemTable WHERE key = 'quillforge:lastSeenVersion'"], {
+      stdio: ['ignore', 'pipe', 'ignore'],
+    })
+    return Buffer.from(hex, 'hex').toString('utf16le')
+  } catch {
+    return null
+  }
 }
 
 let xvfb
@@ -155,6 +169,8 @@ describe('updates', () => {
     assert.ok(!(await text(browser)).includes("You're on the latest version."))
     const stored = await browser.execute(() => localStorage.getItem('quillforge:lastSeenVersion'))
     assert.equal(stored, '0.3.2')
+    // What the restarted program will be judged by, read the same way.
+    await waitFor(() => storedVersion(session.home) === '0.3.2', 'the first run on disk')
   })
 
   it('answers "Check for Updates…" without a newer version with the notice, one check for two quick choices', async () => {
@@ -225,7 +241,6 @@ describe('updates', () => {
     await pictures(browser, 'update-progress', ['dark'])
     site.release()
 
-    const feedRequestsBefore = site.feedRequests
     const next = sha256(nextApp)
     await waitFor(() => sha256(program) === next, 'the executable to be replaced')
     const now = await waitFor(() => {
@@ -233,7 +248,7 @@ describe('updates', () => {
       return !pids.includes(old) && pids.length > 0 && pids
     }, 'a new process in place of the old one')
     restarted.push(...now)
-    // The new version's page runs: its own start-up check reaches the feed.
-    await waitFor(() => site.feedRequests > feedRequestsBefore, 'the new version to check the feed')
+    // The new process's page runs as 0.3.3: it records that version as the one it last ran as.
+    await waitFor(() => storedVersion(home) === '0.3.3', 'the page of version 0.3.3')
   })
 })
