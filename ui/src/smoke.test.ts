@@ -1,6 +1,13 @@
-import { describe, expect, it } from 'vitest'
+import { describe, expect, it, vi } from 'vitest'
 import { mount } from '@vue/test-utils'
 import App from './App.vue'
+
+// The root component checks for updates and listens to the menu as it mounts; here no feed and no menu answer.
+vi.mock('@/shell', async (importOriginal) => ({
+  ...(await importOriginal<typeof import('@/shell')>()),
+  check: async () => null,
+  listen: async () => () => {},
+}))
 
 describe('App', () => {
   it('mounts the layout as the column below the title bar', () => {
