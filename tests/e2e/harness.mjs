@@ -1,6 +1,6 @@
 // Starts what an end-to-end test needs: a private X server, WebKit's WebDriver and the app driven by it, with a
 // fresh HOME, and stops them again. Displays and ports are chosen free, so runs can share the machine.
-import { spawn, spawnSync } from 'node:child_process'
+import { execFileSync, spawn, spawnSync } from 'node:child_process'
 import {
   closeSync,
   constants,
@@ -81,7 +81,8 @@ export function freshHome() {
     XDG_RUNTIME_DIR: join(home, 'run'),
   }
   mkdirSync(env.XDG_RUNTIME_DIR, { mode: 0o700 })
-  return { home, env, remove: () => rmSync(home, { recursive: true, force: true }) }
+  // WebKit's helper processes may still be writing their caches while they end.
+  return { home, env, remove: () => rmSync(home, { recursive: true, force: true, maxRetries: 10 }) }
 }
 
 // The app (or another program given as { binary, args }) under WebDriver; `browser` is a session on its window.
@@ -211,4 +212,42 @@ export function menuProbe() {
     },
     remove: () => rmSync(fifo, { force: true }),
   }
+}
+
+// Drives the real GTK folder chooser, which the app opens as a window of its own. The path is pasted with a
+// trailing "/" so that the location field's completion cannot race the typing; the completion it then offers is
+// deleted, and Enter takes the folder itself. Home first: in its start view (recent files) Enter does nothing.
+export async function chooseFolderInPicker(display, folder) {
+  const env = { ...process.env, DISPLAY: display }
+  const xdotool = (...args) => execFileSync('xdotool', args, { env, encoding: 'utf8', timeout: TIMEOUT }).trim()
+  const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms))
+  const chooser = xdotool('search', '--sync', '--onlyvisible', '--name', '^Select Folder$').split('\n')[0]
+  // No window manager runs under Xvfb: the chooser gets the keyboard only when given it.
+  xdotool('windowfocus', chooser)
+  await pause(300)
+  xdotool('key', '--clearmodifiers', 'alt+Home')
+  await pause(300)
+  xdotool('key', '--clearmodifiers', 'ctrl+l')
+  const clipboard = spawn('xclip', ['-selection', 'clipboard', '-loops', '1'], { env, stdio: ['pipe', 'ignore', 'ignore'] })
+  clipboard.stdin.end(`${folder}/`)
+  await pause(300)
+  xdotool('key', '--clearmodifiers', 'ctrl+v')
+  await pause(800)
+  xdotool('key', 'Delete')
+  await pause(300)
+  xdotool('key', 'Return')
+  clipboard.kill()
+}
+
+// The rendered text of the first element that `selector` finds ('' when there is none). WebKit's driver answered
+// an empty element text for parts of this page that were plainly shown, so the page's own innerText is read.
+export function textOf(browser, selector) {
+  return browser.execute((selector) => document.querySelector(selector)?.innerText.trim() ?? '', selector)
+}
+
+// Waits until the first element that `selector` finds shows `text` somewhere in its rendered text.
+export async function waitForText(browser, selector, text) {
+  await browser.waitUntil(async () => (await textOf(browser, selector)).includes(text), {
+    timeoutMsg: `${selector} never showed ${JSON.stringify(text)}`,
+  })
 }

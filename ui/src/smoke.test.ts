@@ -13,6 +13,8 @@ describe('App', () => {
   it('mounts the layout as the column below the title bar', () => {
     const wrapper = mount(App)
     expect(wrapper.classes()).toEqual(['flex', 'h-screen', 'flex-col'])
+    expect(wrapper.element.firstElementChild?.classList).toContain('title-bar')
+    expect(wrapper.get('h1').text()).toBe('Quillforge')
     expect(wrapper.get('.min-h-0.flex-1').text()).toContain('Choose a Library Folder')
     wrapper.unmount()
   })

@@ -1,0 +1,385 @@
+import assert from 'node:assert/strict'
+import { createServer } from 'node:http'
+import { readFileSync } from 'node:fs'
+import { join } from 'node:path'
+import { after, before, describe, it } from 'node:test'
+import { makeLibrary, screenshot, setTheme, startApp, startXvfb } from './harness.mjs'
+
+// Requests that the hostile template might cause land here, and are counted.
+const probeRequests = []
+const probeServer = createServer((request, response) => {
+  probeRequests.push(request.url)
+  response.end('')
+})
+
+const demo = `---
+name: "Demo"
+inputs:
+  unused:
+    type: string
+---
+
+# Demo
+
+Write about {{ topic }} for {{ audience }}.
+
+{% if formal %}
+Use a formal tone.
+{% else %}
+Be casual.
+{% endif %}
+
+\`\`\`js
+const subject = "{{ topic }}"
+\`\`\`
+`
+
+function hostileCorpus(origin) {
+  return `---
+name: "Hostile"
+---
+
+<script>window.__pwned = 'script'</script>
+<img src="${origin}/img" onerror="window.__pwned = 'onerror'">
+[js link](javascript:window.__pwned='js-link')
+<a href="JaVaScRiPt:window.__pwned='js-html'">js html</a>
+<a href="data:text/html,<script>window.__pwned='data'</script>">data link</a>
+<svg onload="window.__pwned = 'svg'"><image href="${origin}/svg"/></svg>
+<iframe src="${origin}/iframe"></iframe>
+<style>@import url(${origin}/style); body { display: none }</style>
+<p style="background: url(${origin}/inline)">styled</p>
+<form action="${origin}/form"><input autofocus onfocus="window.__pwned = 'form'"></form>
+<div><p><b onmouseover="window.__pwned = 'nested'">nested</b><iframe><script>window.__pwned = 'inner'</script></iframe></p></div>
+<a href="{{ x }}&quot;><img src=${origin}/attribute onerror=window.__pwned='attribute'>">attribute</a>
+<img src=x onerror=window.__pwned='broken'//<a href="javascript:x">broken
+![image](${origin}/markdown-image)
+<meta http-equiv="refresh" content="0;url=${origin}/refresh">
+<link rel="stylesheet" href="${origin}/link">
+<object data="${origin}/object"></object>
+<video src="${origin}/video" autoplay></video>
+<base href="${origin}/">
+
+end of corpus
+`
+}
+
+let xvfb
+let session
+let library
+
+before(async () => {
+  await new Promise((resolve) => probeServer.listen(0, '127.0.0.1', resolve))
+  const origin = `http://127.0.0.1:${probeServer.address().port}`
+  library = makeLibrary({
+    work: {
+      demo,
+      scratch: '---\nname: "Scratch"\n---\n\nword\n',
+      other: '---\nname: "Other"\n---\n\nOther text\n',
+      hostile: hostileCorpus(origin),
+    },
+  })
+  xvfb = await startXvfb()
+  session = await startApp(xvfb.display, undefined, {}, { rootFolder: library.root })
+})
+
+after(async () => {
+  await session?.stop()
+  xvfb?.stop()
+  library?.remove()
+  probeServer.close()
+})
+
+// The editor holds the body as the library reads it: after the front matter, trimmed.
+const demoBody = demo.slice(demo.indexOf('# Demo')).trimEnd()
+const templateFile = (id) => readFileSync(join(library.root, 'work', id, 'template.md'), 'utf8')
+
+async function sidebarRow(name) {
+  const row = await session.browser.$(`//button[@aria-selected][starts-with(normalize-space(.), "${name}")]`)
+  await row.waitForClickable()
+  return row
+}
+
+async function openTemplate(name) {
+  const { browser } = session
+  if (!(await (await browser.$(`//button[@aria-selected="true"][starts-with(normalize-space(.), "work")]`)).isExisting()))
+    await (await sidebarRow('work')).click()
+  await (await sidebarRow(name)).click()
+}
+
+// Answers the unsaved-changes question.
+async function answer(label) {
+  const button = await session.browser.$(`//div[@role="dialog"]//button[normalize-space(.)="${label}"]`)
+  await button.waitForClickable()
+  await button.click()
+  await button.waitForExist({ reverse: true })
+}
+
+// One key action per character: WebKit's driver drops the second of two equal characters sent in one action.
+async function typeKeys(text) {
+  for (const character of text) await session.browser.keys(character)
+}
+
+async function waitForText(expected) {
+  let last
+  await session.browser.waitUntil(async () => (last = await textareaValue()) === expected, {
+    timeoutMsg: 'the text area never held the expected text',
+  }).catch(() => assert.equal(last, expected))
+}
+
+const textareaValue = () => session.browser.execute(() => document.querySelector('textarea')?.value ?? null)
+const selection = () =>
+  session.browser.execute(() => {
+    const area = document.querySelector('textarea')
+    return [area.selectionStart, area.selectionEnd]
+  })
+const select = (start, end) =>
+  session.browser.execute(
+    (start, end) => {
+      const area = document.querySelector('textarea')
+      area.focus()
+      area.setSelectionRange(start, end)
+    },
+    start,
+    end,
+  )
+const settle = () => session.browser.execute(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))))
+const inputNames = () =>
+  session.browser.execute(() => [...document.querySelectorAll('[data-input]')].map((item) => item.dataset.input))
+
+describe('the template editor in the real window', () => {
+  it('opens a template, defines its inputs and lets the overlay and preview follow the typing', async () => {
+    const { browser } = session
+    await openTemplate('Demo')
+    await waitForText(demoBody)
+    assert.deepEqual(await inputNames(), ['unused', 'topic', 'audience', 'formal'])
+    assert.equal(await (await browser.$('[data-unsaved]')).getText(), 'Unsaved')
+    const unused = await browser.$('[data-input="unused"]')
+    assert.match(await unused.getText(), /Not used in template/)
+    assert.doesNotMatch(await (await browser.$('[data-input="formal"]')).getText(), /Not used in template/)
+
+    const marks = await browser.execute(() =>
+      [...document.querySelectorAll('[data-preview] mark')].map((mark) => `${mark.className}=${mark.textContent}`),
+    )
+    assert.deepEqual(marks, [
+      'placeholder-in-preview={{ topic }}',
+      'placeholder-in-preview={{ audience }}',
+      'conditional-tag if-tag={% if formal %}',
+      'conditional-tag else-tag={% else %}',
+      'conditional-tag endif-tag={% endif %}',
+      'placeholder-in-preview={{ topic }}',
+    ])
+
+    for (const theme of ['light', 'dark']) {
+      await setTheme(browser, theme)
+      await screenshot(browser, `editor-${theme}`)
+    }
+
+    // Typing at the end: the overlay, the preview and the inputs follow each key.
+    const length = (await textareaValue()).length
+    await select(length, length)
+    await typeKeys('Tone: {{ tone }}')
+    await waitForText(`${demoBody}Tone: {{ tone }}`)
+    const shown = await browser.execute(() => ({
+      overlay: [...document.querySelectorAll('.template-textarea-overlay .placeholder-highlight')].map((span) => span.textContent),
+      preview: document.querySelector('[data-preview]').textContent.includes('Tone: {{ tone }}'),
+      scrolledAlike: document.querySelector('textarea').scrollTop === document.querySelector('.template-textarea-overlay').scrollTop,
+    }))
+    assert.deepEqual(shown, {
+      overlay: ['{{ topic }}', '{{ audience }}', '{{ topic }}', '{{ tone }}'],
+      preview: true,
+      scrolledAlike: true,
+    })
+    // Each complete name on the way was defined, as the user typed it letter by letter.
+    assert.deepEqual(await inputNames(), ['unused', 'topic', 'audience', 'formal', 'tone'])
+  })
+
+  it('formats from each toolbar button and each shortcut with Control', async () => {
+    const { browser } = session
+    // The demo is left with unsaved typing.
+    await openTemplate('Scratch')
+    await answer('Discard')
+    await waitForText('word')
+    const steps = [
+      ['Bold (Ctrl+B)', [0, 4], '**word**', [8, 8]],
+      ['Italic (Ctrl+I)', [2, 6], '***word***', [8, 8]],
+      ['Heading', [0, 0], '#***word***', [1, 1]],
+      ['Inline Code', [11, 11], '#***word***`code`', [12, 16]],
+      ['Code Block', [12, 16], '#***word***````\ncode\n````', [24, 24]],
+      ['Link', [0, 0], '[link text](url)#***word***````\ncode\n````', [12, 15]],
+      ['Bullet List', [34, 34], '[link text](url)#***word***````\n- code\n````', [36, 36]],
+      ['Quote', [0, 0], '> [link text](url)#***word***````\n- code\n````', [2, 2]],
+    ]
+    for (const [title, [start, end], text, after] of steps) {
+      await select(start, end)
+      await (await browser.$(`button[title="${title}"]`)).click()
+      await waitForText(text)
+      await settle()
+      assert.deepEqual(await selection(), after, title)
+    }
+
+    await browser.execute(() => {
+      const area = document.querySelector('textarea')
+      area.value = ''
+      area.dispatchEvent(new Event('input'))
+    })
+    await waitForText('')
+    await browser.keys(['Control', 'b'])
+    await waitForText('**bold text**')
+    await browser.keys(['Control', 'i'])
+    await waitForText('***bold text***')
+    // With Shift the keys are upper case and do nothing.
+    await browser.keys(['Control', 'Shift', 'b'])
+    await browser.keys(['Control', 'Shift', 's'])
+    await settle()
+    assert.equal(await textareaValue(), '***bold text***')
+
+    const panelShown = () => browser.$('#new-input-name').isExisting()
+    const previewShown = () => browser.$('[data-preview]').isExisting()
+    await browser.execute(() => document.activeElement.blur())
+    await browser.keys(['Control', 'i'])
+    await browser.waitUntil(async () => !(await panelShown()))
+    await browser.keys(['Control', 'p'])
+    await browser.waitUntil(async () => !(await previewShown()))
+    await (await browser.$('[data-action="inputs"]')).click()
+    await (await browser.$('[data-action="preview"]')).click()
+    assert.equal(await panelShown(), true)
+    assert.equal(await previewShown(), true)
+    assert.equal(templateFile('scratch'), '---\nname: "Scratch"\n---\n\nword\n')
+
+    await browser.keys(['Control', 's'])
+    await browser.waitUntil(async () => !(await (await browser.$('[data-unsaved]')).isExisting()))
+    assert.equal(templateFile('scratch'), '---\nname: "Scratch"\n---\n\n***bold text***')
+  })
+
+  it('adds and types inputs and saves them in order of first use', async () => {
+    const { browser } = session
+    await openTemplate('Demo')
+    const body = demoBody
+    await waitForText(body)
+    const field = await browser.$('#new-input-name')
+    await field.setValue('  extra name! ')
+    await browser.keys('Enter')
+    await browser.waitUntil(async () => (await inputNames()).includes('extra_name'))
+    assert.equal(await field.getValue(), '')
+
+    await (await browser.$('[data-input="topic"] button[data-type="enum"]')).click()
+    await (await browser.$('[data-input="topic"] [data-field="options"]')).setValue('rivers, lakes,')
+    await (await browser.$('[data-input="topic"] [data-field="default"]')).setValue('rivers')
+    await (await browser.$('[data-input="formal"] button[data-type="boolean"]')).click()
+    await (await browser.$('[data-input="formal"] [data-field="default"]')).setValue('TRUE')
+    await (await browser.$('[data-input="audience"] button[data-type="number"]')).click()
+    await (await browser.$('[data-input="audience"] [data-field="default"]')).setValue('12abc')
+    // The unused input goes; the panel keeps the others in their order.
+    await (await browser.$('[data-input="unused"] button[title="Remove input"]')).click()
+    await browser.waitUntil(async () => !(await inputNames()).includes('unused'))
+
+    // The new input goes in at the caret, in front of the first placeholder, so it comes first on disk.
+    const at = body.indexOf('{{ topic }}')
+    await select(at, at)
+    await (await browser.$('[data-input="extra_name"] button[title="Insert placeholder"]')).click()
+    await waitForText(body.slice(0, at) + '{{ extra_name }}' + body.slice(at))
+    await browser.keys(['Control', 's'])
+    await browser.waitUntil(async () => !(await (await browser.$('[data-unsaved]')).isExisting()))
+    assert.equal(
+      templateFile('demo'),
+      `---
+name: "Demo"
+inputs:
+  extra_name:
+    type: string
+    default: ""
+  topic:
+    type: enum
+    default: "rivers"
+    description: ""
+    options: ["rivers","lakes"]
+  audience:
+    type: number
+    default: 12
+    description: ""
+  formal:
+    type: boolean
+    default: true
+    description: ""
+---
+
+${body.slice(0, at)}{{ extra_name }}${body.slice(at)}`,
+    )
+    assert.deepEqual(await inputNames(), ['topic', 'audience', 'formal', 'extra_name'])
+
+    await (await browser.$('[data-action="inputs"]')).click()
+    await (await browser.$('[data-preview]')).moveTo()
+    await setTheme(browser, 'dark')
+    await screenshot(browser, 'editor-preview-only-dark')
+    await (await browser.$('[data-action="inputs"]')).click()
+  })
+
+  it('asks before leaving unsaved work and takes each of the three answers', async () => {
+    const { browser } = session
+    await openTemplate('Other')
+    await waitForText('Other text')
+    const edit = async (text) => {
+      await select(0, 0)
+      await typeKeys(text)
+    }
+
+    await edit('A')
+    await (await sidebarRow('Scratch')).click()
+    await answer('Cancel')
+    assert.equal(await textareaValue(), 'AOther text')
+
+    await (await sidebarRow('Scratch')).click()
+    await answer('Discard')
+    await waitForText('***bold text***')
+    assert.equal(templateFile('other'), '---\nname: "Other"\n---\n\nOther text\n')
+
+    await openTemplate('Other')
+    await waitForText('Other text')
+    await edit('B')
+    await (await sidebarRow('Scratch')).click()
+    await answer('Save')
+    await waitForText('***bold text***')
+    assert.equal(templateFile('other'), '---\nname: "Other"\n---\n\nBOther text')
+
+  })
+
+  it('shows a hostile template inert: no script runs, nothing loads, nothing navigates', async () => {
+    const { browser } = session
+    const before = await browser.execute(() => {
+      window.__probe = 'still here'
+      return { href: location.href, resources: performance.getEntriesByType('resource').length }
+    })
+    await openTemplate('Hostile')
+    await browser.waitUntil(async () =>
+      browser.execute(() => document.querySelector('[data-preview]')?.textContent.includes('end of corpus')),
+    )
+    // Give loads and handlers a moment to happen if anything slipped through.
+    await (await browser.$('[data-preview]')).moveTo()
+    await new Promise((resolve) => setTimeout(resolve, 1500))
+    const state = await browser.execute(() => {
+      const preview = document.querySelector('[data-preview]')
+      const allowed = new Set(['P', 'BR', 'STRONG', 'EM', 'CODE', 'PRE', 'BLOCKQUOTE', 'UL', 'OL', 'LI', 'A', 'H1', 'H2', 'H3', 'H4', 'H5', 'H6', 'SPAN', 'MARK'])
+      const overlay = document.querySelector('.template-textarea-overlay')
+      return {
+        pwned: window.__pwned ?? null,
+        probe: window.__probe,
+        href: location.href,
+        resources: performance.getEntriesByType('resource').map((entry) => entry.name),
+        foreignElements: [...preview.querySelectorAll('*')].filter((element) => !allowed.has(element.tagName)).map((element) => element.tagName),
+        attributes: [...preview.querySelectorAll('*')].flatMap((element) => [...element.attributes].map((attribute) => attribute.name)).filter((name) => name !== 'href' && name !== 'class'),
+        hrefs: [...preview.querySelectorAll('a')].map((link) => link.getAttribute('href')),
+        overlayElements: [...overlay.querySelectorAll('*')].map((element) => `${element.tagName}.${element.className}`),
+      }
+    })
+    assert.equal(state.pwned, null)
+    assert.equal(state.probe, 'still here')
+    assert.equal(state.href, before.href)
+    assert.deepEqual(state.foreignElements, [])
+    assert.deepEqual(state.attributes, [])
+    // A link whose address was unsafe is left without one.
+    assert.deepEqual(state.hrefs.filter((href) => href !== null && /^\s*(javascript|data):/i.test(href)), [])
+    assert.deepEqual(new Set(state.overlayElements), new Set(['SPAN.placeholder-highlight']))
+    assert.deepEqual(state.resources.filter((name) => name.startsWith('http://127.0.0.1')), [])
+    assert.deepEqual(probeRequests, [])
+  })
+})

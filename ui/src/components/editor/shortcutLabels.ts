@@ -1,0 +1,7 @@
+/** Key hints as the platform writes them: the Command sign on macOS, Ctrl elsewhere. */
+export function shortcutLabels(platform = window.electronAPI?.platform) {
+  const mac = platform === 'darwin'
+  const modifier = mac ? '⌘' : 'Ctrl'
+  const combo = (key: string) => (mac ? `${modifier}${key}` : `${modifier}+${key}`)
+  return { modifier, bold: `Bold (${combo('B')})`, italic: `Italic (${combo('I')})` }
+}

@@ -1,0 +1,140 @@
+import { type DOMWrapper, mount } from '@vue/test-utils'
+import { describe, expect, it } from 'vitest'
+import { defineComponent, h, shallowRef } from 'vue'
+import type { InputDefinition, InputsMap } from '@/bridge/records'
+import { extractPlaceholders } from '@/engine'
+import InputDefinitionPanel from './InputDefinitionPanel.vue'
+
+/** Answers the panel's events as the editor does, over a fixed text. */
+function mountPanel(inputs: InputsMap, text = '') {
+  const map = shallowRef<InputsMap>(inputs)
+  const inserted: string[] = []
+  const Owner = defineComponent(() => () =>
+    h(InputDefinitionPanel, {
+      inputs: map.value,
+      placeholders: extractPlaceholders(text).map((name) => ({ name, isDefined: name in map.value })),
+      onAdd: (name: string, definition: InputDefinition) => (map.value = { ...map.value, [name]: definition }),
+      onUpdate: (name: string, definition: InputDefinition) => (map.value = { ...map.value, [name]: definition }),
+      onRemove: (name: string) => {
+        const next = { ...map.value }
+        delete next[name]
+        map.value = next
+      },
+      onInsert: (name: string) => inserted.push(name),
+    }),
+  )
+  return { wrapper: mount(Owner), map, inserted }
+}
+
+const item = (wrapper: ReturnType<typeof mount>, name: string) => wrapper.find(`[data-input="${name}"]`)
+
+describe('InputDefinitionPanel', () => {
+  it.each([
+    ['  first   name ', ['x', 'first_name'], ''],
+    ['e-mail address!', ['x', 'email_address'], ''],
+    ['!!!', ['x'], '!!!'],
+    ['x', ['x'], 'x'],
+  ])('adding %j gives %j and leaves %j in the field', async (typed, names, left) => {
+    const { wrapper, map } = mountPanel({ x: { type: 'number' } })
+    const field = wrapper.find('#new-input-name')
+    await field.setValue(typed)
+    await field.trigger('keydown', { key: 'Enter' })
+    expect(Object.keys(map.value)).toEqual(names)
+    expect((field.element as HTMLInputElement).value).toBe(left)
+    if (names.length > 1) expect(map.value[names[1]]).toStrictEqual({ type: 'string', default: '' })
+  })
+
+  it('adds from the button, which is disabled for blank text, and counts the inputs', async () => {
+    const { wrapper, map } = mountPanel({})
+    expect(wrapper.text()).toContain('No inputs defined')
+    expect(wrapper.text()).toContain('Use {{ name }} in your template')
+    expect(wrapper.find('[data-count]').exists()).toBe(false)
+    const button = wrapper.find('button[aria-label="Add input"]')
+    await wrapper.find('#new-input-name').setValue('   ')
+    expect(button.attributes('disabled')).toBeDefined()
+    await wrapper.find('#new-input-name').setValue('topic')
+    await button.trigger('click')
+    expect(Object.keys(map.value)).toEqual(['topic'])
+    expect(wrapper.find('[data-count]').text()).toBe('1')
+    expect(wrapper.text()).not.toContain('No inputs defined')
+  })
+
+  it('flags unused inputs only, counting a condition variable as used', () => {
+    const { wrapper } = mountPanel(
+      { shown: { type: 'string' }, flag: { type: 'boolean' }, spare: { type: 'string' } },
+      '{{ shown }} {% if flag %}x{% endif %}',
+    )
+    for (const name of ['shown', 'flag']) {
+      expect(item(wrapper, name).text()).not.toContain('Not used in template')
+      expect(item(wrapper, name).find('button[title="Remove input"]').exists()).toBe(false)
+    }
+    expect(item(wrapper, 'spare').text()).toContain('Not used in template')
+    expect(item(wrapper, 'spare').classes()).toContain('border-yellow-500/50')
+  })
+
+  it('inserts and removes through the editor', async () => {
+    const { wrapper, map, inserted } = mountPanel({ a: { type: 'string' }, b: { type: 'string' } }, '{{ a }}')
+    await item(wrapper, 'a').find('button[title="Insert placeholder"]').trigger('click')
+    expect(inserted).toEqual(['a'])
+    await item(wrapper, 'b').find('button[title="Remove input"]').trigger('click')
+    expect(Object.keys(map.value)).toEqual(['a'])
+  })
+})
+
+describe('InputDefinitionItem', () => {
+  const placeholderOf = (element: DOMWrapper<Element>) => element.find('[data-field="default"]').attributes('placeholder')
+
+  it('offers seven types, marks the current one and sets the default field hint by type', async () => {
+    const { wrapper, map } = mountPanel({ a: { type: 'string', description: 'kept' } }, '{{ a }}')
+    const buttons = item(wrapper, 'a').findAll('button[data-type]')
+    expect(buttons.map((button) => button.text())).toEqual(['Str', 'Text', 'Num', 'Bool', 'Date', 'Enum', 'Arr'])
+    expect(buttons.filter((button) => button.classes('bg-primary')).map((button) => button.text())).toEqual(['Str'])
+    const hints: [string, string][] = [
+      ['array', '["item1", "item2"]'],
+      ['boolean', 'true or false'],
+      ['date', 'YYYY-MM-DD'],
+      ['enum', 'Select from options'],
+      ['textarea', 'Default value'],
+    ]
+    for (const [type, hint] of hints) {
+      await item(wrapper, 'a').find(`button[data-type="${type}"]`).trigger('click')
+      expect(placeholderOf(item(wrapper, 'a'))).toBe(hint)
+      expect(map.value.a.type).toBe(type)
+      expect(map.value.a.description).toBe('kept')
+    }
+  })
+
+  it('marks no button for a type of its own and keeps it', () => {
+    const { wrapper, map } = mountPanel({ a: { type: 'colour', default: '#fff' } }, '{{ a }}')
+    expect(item(wrapper, 'a').findAll('button[data-type]').some((button) => button.classes('bg-primary'))).toBe(false)
+    expect((item(wrapper, 'a').find('[data-field="default"]').element as HTMLInputElement).value).toBe('#fff')
+    expect(map.value.a.type).toBe('colour')
+  })
+
+  it('drops the options when leaving enum and starts empty on coming back', async () => {
+    const { wrapper, map } = mountPanel({ a: { type: 'enum', options: ['a', 'b'] } }, '{{ a }}')
+    expect((item(wrapper, 'a').find('[data-field="options"]').element as HTMLInputElement).value).toBe('a, b')
+    await item(wrapper, 'a').find('button[data-type="string"]').trigger('click')
+    expect(map.value.a).toStrictEqual({ type: 'string' })
+    expect(item(wrapper, 'a').find('[data-field="options"]').exists()).toBe(false)
+    await item(wrapper, 'a').find('button[data-type="enum"]').trigger('click')
+    expect((item(wrapper, 'a').find('[data-field="options"]').element as HTMLInputElement).value).toBe('')
+    await item(wrapper, 'a').find('[data-field="options"]').setValue('x, y')
+    expect(map.value.a).toStrictEqual({ type: 'enum', options: ['x', 'y'] })
+  })
+
+  it('stores what the text reads as, keeps the typed text, and refills on a type change', async () => {
+    const { wrapper, map } = mountPanel({ a: { type: 'boolean' } }, '{{ a }}')
+    const field = () => item(wrapper, 'a').find('[data-field="default"]')
+    for (const [typed, stored] of [['t', false], ['tr', false], ['true', true]] as const) {
+      await field().setValue(typed)
+      expect(map.value.a.default).toBe(stored)
+      expect((field().element as HTMLInputElement).value).toBe(typed)
+    }
+    await field().setValue('abc')
+    await item(wrapper, 'a').find('button[data-type="string"]').trigger('click')
+    // The stored boolean false reads as the text "false" under the new type.
+    expect(map.value.a).toStrictEqual({ type: 'string', default: 'false' })
+    expect((field().element as HTMLInputElement).value).toBe('false')
+  })
+})

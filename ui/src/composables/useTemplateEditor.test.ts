@@ -1,0 +1,193 @@
+import { beforeEach, describe, expect, it, vi } from 'vitest'
+import type { InputsMap, Template } from '@/bridge/records'
+import { inputsForSaving, useTemplateEditor } from './useTemplateEditor'
+
+const store = vi.hoisted(() => ({
+  getTemplateContent: vi.fn(),
+  saveTemplate: vi.fn(),
+}))
+vi.mock('./usePromptLibrary', () => ({ usePromptLibrary: () => store }))
+
+const auto = { type: 'string', default: '', description: '' }
+
+/** A promise with its resolve function, to answer a command when the test decides. */
+function deferred<T>() {
+  let resolve!: (value: T) => void
+  const promise = new Promise<T>((done) => (resolve = done))
+  return { promise, resolve }
+}
+
+async function openEditor(template: Template) {
+  const editor = useTemplateEditor()
+  store.getTemplateContent.mockResolvedValueOnce(template)
+  await editor.loadTemplate('g', template.id)
+  return editor
+}
+
+beforeEach(() => {
+  store.getTemplateContent.mockReset()
+  store.saveTemplate.mockReset()
+})
+
+describe('modified state', () => {
+  const template: Template = {
+    id: 't',
+    name: 'T',
+    content: 'Hi {{ a }} {{ b }}',
+    inputs: { a: { type: 'string', default: 'x' }, b: { type: 'number' } },
+  }
+  it.each<[string, (editor: ReturnType<typeof useTemplateEditor>) => void, boolean]>([
+    ['nothing changed', () => {}, false],
+    ['text changed', (e) => e.updateContent('Hi {{ a }} {{ b }}!'), true],
+    ['text changed and changed back', (e) => (e.updateContent('x'), e.updateContent('Hi {{ a }} {{ b }}')), false],
+    ['name changed', (e) => (e.templateName.value = 'U'), true],
+    ['a default changed', (e) => e.updateInput('a', { type: 'string', default: 'y' }), true],
+    ['keys in another order', (e) => (e.inputs.value = { b: { type: 'number' }, a: { type: 'string', default: 'x' } }), true],
+    ['a field without a value', (e) => e.updateInput('b', { type: 'number', description: undefined }), false],
+    ['an unknown name updated', (e) => e.updateInput('zzz', { type: 'string' }), false],
+  ])('%s', async (_name, change, dirty) => {
+    const editor = await openEditor(template)
+    change(editor)
+    expect(editor.isDirty.value).toBe(dirty)
+  })
+})
+
+describe('automatic definitions', () => {
+  it('defines placeholders, then condition variables, at once on opening', async () => {
+    const editor = await openEditor({
+      id: 't',
+      name: 'T',
+      content: '{% if flag %}{{ b }}{% endif %} {{ a }}',
+      inputs: { a: { type: 'number' } },
+    })
+    expect(editor.inputs.value).toEqual({ a: { type: 'number' }, b: auto, flag: auto })
+    expect(Object.keys(editor.inputs.value)).toEqual(['a', 'b', 'flag'])
+    expect(editor.placeholders.value).toEqual([
+      { name: 'b', isDefined: true },
+      { name: 'a', isDefined: true },
+      { name: 'flag', isDefined: true },
+    ])
+    expect(editor.isDirty.value).toBe(true)
+  })
+
+  it('defines every complete intermediate name typed letter by letter', async () => {
+    const editor = await openEditor({ id: 't', name: 'T', content: '{{ title }}', inputs: { title: auto } })
+    for (const text of ['{{ titl }}', '{{ tit }}', '{{ tit2 }}']) editor.updateContent(text)
+    expect(Object.keys(editor.inputs.value)).toEqual(['title', 'titl', 'tit', 'tit2'])
+    expect(editor.placeholderNames.value).toEqual(['tit2'])
+  })
+
+  it('adds nothing while a load is under way', async () => {
+    const editor = useTemplateEditor()
+    const answer = deferred<Template | null>()
+    store.getTemplateContent.mockReturnValueOnce(answer.promise)
+    const loading = editor.loadTemplate('g', 't')
+    editor.updateContent('{{ typed }}')
+    expect(editor.inputs.value).toEqual({})
+    answer.resolve({ id: 't', name: 'T', content: '{{ loaded }}' })
+    await loading
+    expect(Object.keys(editor.inputs.value)).toEqual(['loaded'])
+  })
+})
+
+describe('loading', () => {
+  it('applies only the latest load and keeps everything when a load answers nothing', async () => {
+    const editor = useTemplateEditor()
+    const first = deferred<Template | null>()
+    const second = deferred<Template | null>()
+    store.getTemplateContent.mockReturnValueOnce(first.promise).mockReturnValueOnce(second.promise)
+    const loadA = editor.loadTemplate('g', 'a')
+    const loadB = editor.loadTemplate('g', 'b')
+    second.resolve({ id: 'b', name: 'B', content: 'bee' })
+    await loadB
+    expect(editor.isLoading.value).toBe(false)
+    editor.updateContent('bee typed')
+    first.resolve({ id: 'a', name: 'A', content: 'ay' })
+    await loadA
+    expect([editor.currentTemplateId.value, editor.templateContent.value, editor.isLoading.value]).toEqual([
+      'b',
+      'bee typed',
+      false,
+    ])
+
+    store.getTemplateContent.mockResolvedValueOnce(null)
+    await editor.loadTemplate('g', 'missing')
+    expect([editor.currentTemplateId.value, editor.templateName.value, editor.templateContent.value]).toEqual([
+      'b',
+      'B',
+      'bee typed',
+    ])
+    expect(editor.isDirty.value).toBe(true)
+  })
+})
+
+describe('saving', () => {
+  it('sends inputs by first use with only the stored fields, and keeps its own order', async () => {
+    const inputs = {
+      b: { type: 'string', default: 'B', extra: 1 },
+      a: { type: 'enum', options: ['x', 'y'], description: 'd' },
+      c: { type: 'boolean', default: false },
+    } as unknown as InputsMap
+    const editor = await openEditor({
+      id: 't',
+      name: 'T',
+      content: 'x {{a}} {% if c %}{{ b }}{% endif %} {{ a }}',
+      inputs,
+    })
+    store.saveTemplate.mockResolvedValueOnce(true)
+    editor.updateContent(`${editor.templateContent.value}.`)
+    await editor.saveTemplate()
+
+    const [groupId, templateId, name, content, sent] = store.saveTemplate.mock.calls[0]
+    expect([groupId, templateId, name, content]).toEqual(['g', 't', 'T', 'x {{a}} {% if c %}{{ b }}{% endif %} {{ a }}.'])
+    expect(JSON.stringify(sent)).toBe(
+      '{"a":{"type":"enum","description":"d","options":["x","y"]},"b":{"type":"string","default":"B"},"c":{"type":"boolean","default":false}}',
+    )
+    expect(Object.keys(editor.inputs.value)).toEqual(['b', 'a', 'c'])
+    expect(editor.isDirty.value).toBe(false)
+    expect(editor.isSaving.value).toBe(false)
+  })
+
+  it.each([
+    ['fails', false, true],
+    ['succeeds', true, false],
+  ])('keeps the editor modified when the save %s', async (_name, answer, dirty) => {
+    const editor = await openEditor({ id: 't', name: 'T', content: 'plain' })
+    editor.updateContent('plain, edited')
+    store.saveTemplate.mockResolvedValueOnce(answer)
+    expect(await editor.saveTemplate()).toBe(answer)
+    expect(store.saveTemplate.mock.calls[0][4]).toBeNull()
+    expect([editor.isDirty.value, editor.templateContent.value]).toEqual([dirty, 'plain, edited'])
+    // The saved copy is unchanged by a failed save: going back to the loaded text is unmodified again.
+    editor.updateContent('plain')
+    expect(editor.isDirty.value).toBe(answer)
+  })
+
+  it('stays modified when the text changes during the save, and does nothing without a template', async () => {
+    const idle = useTemplateEditor()
+    await idle.saveTemplate()
+    expect(store.saveTemplate).not.toHaveBeenCalled()
+
+    const editor = await openEditor({ id: 't', name: 'T', content: 'one' })
+    editor.updateContent('two')
+    const answer = deferred<boolean>()
+    store.saveTemplate.mockReturnValueOnce(answer.promise)
+    const saving = editor.saveTemplate()
+    expect(editor.isSaving.value).toBe(true)
+    editor.updateContent('three')
+    answer.resolve(true)
+    await saving
+    expect(editor.isDirty.value).toBe(true)
+    editor.updateContent('two')
+    expect(editor.isDirty.value).toBe(false)
+  })
+})
+
+describe('inputsForSaving', () => {
+  it('leaves unset fields out and copies lists', () => {
+    const options = ['a']
+    const sent = inputsForSaving({ x: { type: 'enum', options, default: undefined } }, '{{ x }}')
+    expect(JSON.stringify(sent)).toBe('{"x":{"type":"enum","options":["a"]}}')
+    expect(sent.x.options).not.toBe(options)
+  })
+})

@@ -1,0 +1,168 @@
+import { computed, ref, shallowRef, watch } from 'vue'
+import type { InputDefinition, InputsMap } from '@/bridge/records'
+import { extractPlaceholders, orderInputNames } from '@/engine'
+import { usePromptLibrary } from './usePromptLibrary'
+
+export interface PlaceholderEntry {
+  name: string
+  isDefined: boolean
+}
+
+// A deep copy in JSON form, as it is compared and stored.
+const cloneInputs = (inputs: InputsMap): InputsMap => JSON.parse(JSON.stringify(inputs))
+
+/** What is sent to disk: by first use in the text, each definition holding only its four stored fields. */
+export function inputsForSaving(inputs: InputsMap, content: string): InputsMap {
+  const ordered: InputsMap = {}
+  for (const name of orderInputNames(inputs, content)) {
+    const { type, default: defaultValue, description, options } = inputs[name]
+    const copy: InputDefinition = { type }
+    if (defaultValue !== undefined) copy.default = structuredClone(defaultValue)
+    if (description !== undefined) copy.description = description
+    if (options !== undefined) copy.options = [...options]
+    ordered[name] = copy
+  }
+  return ordered
+}
+
+/** The state behind the Edit tab of one editor: the open template's text, name and inputs, and its saved copies. */
+export function useTemplateEditor() {
+  const library = usePromptLibrary()
+
+  const currentGroupId = ref<string | null>(null)
+  const currentTemplateId = ref<string | null>(null)
+  const templateContent = ref('')
+  const templateName = ref('')
+  // Replaced whole by every change, so the derived values follow without deep tracking.
+  const inputs = shallowRef<InputsMap>({})
+  const savedContent = ref('')
+  const savedName = ref('')
+  // Kept as JSON text: the comparison is by JSON text (key order counts, missing fields dropped).
+  const savedInputsJson = ref('{}')
+  const isSaving = ref(false)
+  const isLoading = ref(false)
+  const showPreview = ref(true)
+  const showInputPanel = ref(true)
+
+  const isDirty = computed(
+    () =>
+      templateContent.value !== savedContent.value ||
+      templateName.value !== savedName.value ||
+      JSON.stringify(inputs.value) !== savedInputsJson.value,
+  )
+
+  const placeholders = computed<PlaceholderEntry[]>(() =>
+    extractPlaceholders(templateContent.value).map((name) => ({ name, isDefined: Object.hasOwn(inputs.value, name) })),
+  )
+  const placeholderNames = computed(() => placeholders.value.map((entry) => entry.name))
+
+  // Every placeholder and condition variable gets a definition as soon as it appears in the text.
+  watch(
+    [placeholders, isLoading],
+    () => {
+      if (isLoading.value) return
+      const missing = placeholders.value.filter((entry) => !entry.isDefined)
+      if (missing.length === 0) return
+      const next = { ...inputs.value }
+      for (const { name } of missing) next[name] = { type: 'string', default: '', description: '' }
+      inputs.value = next
+    },
+    { flush: 'sync' },
+  )
+
+  function markSaved(content: string, name: string, saved: InputsMap) {
+    savedContent.value = content
+    savedName.value = name
+    savedInputsJson.value = JSON.stringify(saved)
+  }
+
+  // Only the latest load applies: an answer that comes after a newer load started is dropped.
+  let loadGeneration = 0
+
+  async function loadTemplate(groupId: string, templateId: string) {
+    const generation = ++loadGeneration
+    isLoading.value = true
+    try {
+      const template = await library.getTemplateContent(groupId, templateId)
+      if (generation !== loadGeneration || !template) return
+      currentGroupId.value = groupId
+      currentTemplateId.value = templateId
+      templateContent.value = template.content ?? ''
+      templateName.value = template.name
+      inputs.value = template.inputs ?? {}
+      markSaved(templateContent.value, templateName.value, cloneInputs(inputs.value))
+    } finally {
+      if (generation === loadGeneration) isLoading.value = false
+    }
+  }
+
+  /** Answers whether the template was saved. */
+  async function saveTemplate(): Promise<boolean> {
+    const groupId = currentGroupId.value
+    const templateId = currentTemplateId.value
+    if (groupId === null || templateId === null) return false
+    isSaving.value = true
+    try {
+      const content = templateContent.value
+      const name = templateName.value
+      const own = cloneInputs(inputs.value)
+      const sent = inputsForSaving(inputs.value, content)
+      const generation = loadGeneration
+      const saved = await library.saveTemplate(
+        groupId,
+        templateId,
+        name,
+        content,
+        Object.keys(sent).length > 0 ? sent : null,
+      )
+      // A template opened while the save ran keeps its own saved copies.
+      if (saved && generation === loadGeneration) markSaved(content, name, own)
+      return saved
+    } finally {
+      isSaving.value = false
+    }
+  }
+
+  function updateContent(text: string) {
+    templateContent.value = text
+  }
+
+  function addInput(name: string, definition: InputDefinition) {
+    inputs.value = { ...inputs.value, [name]: definition }
+  }
+
+  function removeInput(name: string) {
+    const next = { ...inputs.value }
+    delete next[name]
+    inputs.value = next
+  }
+
+  function updateInput(name: string, definition: InputDefinition) {
+    if (Object.hasOwn(inputs.value, name)) inputs.value = { ...inputs.value, [name]: definition }
+  }
+
+  return {
+    currentGroupId,
+    currentTemplateId,
+    templateContent,
+    templateName,
+    inputs,
+    isDirty,
+    isSaving,
+    isLoading,
+    showPreview,
+    showInputPanel,
+    placeholders,
+    placeholderNames,
+    loadTemplate,
+    saveTemplate,
+    updateContent,
+    addInput,
+    removeInput,
+    updateInput,
+    togglePreview: () => (showPreview.value = !showPreview.value),
+    toggleInputPanel: () => (showInputPanel.value = !showInputPanel.value),
+  }
+}
+
+export type TemplateEditorState = ReturnType<typeof useTemplateEditor>

@@ -1,0 +1,58 @@
+import { onBeforeUnmount, onMounted, ref, watch } from 'vue'
+
+export type Theme = 'system' | 'light' | 'dark'
+
+export const THEME_STORAGE_KEY = 'theme'
+const DARK_SCHEME_QUERY = '(prefers-color-scheme: dark)'
+
+/** The theme after `theme` in the cycle system, light, dark; anything unknown counts as system. */
+export function nextTheme(theme: string): Theme {
+  if (theme === 'light') return 'dark'
+  if (theme === 'dark') return 'system'
+  return 'light'
+}
+
+function systemPrefersDark(): boolean {
+  return window.matchMedia?.(DARK_SCHEME_QUERY).matches ?? false
+}
+
+/** Puts exactly one of the classes "light" and "dark" on the root element. */
+export function applyTheme(theme: string): void {
+  const resolved = theme === 'light' || theme === 'dark' ? theme : systemPrefersDark() ? 'dark' : 'light'
+  const root = document.documentElement.classList
+  root.remove('light', 'dark')
+  root.add(resolved)
+}
+
+/**
+ * The chosen theme, read from storage once mounted; every change is applied and stored. While it is "system" the
+ * page follows the system's colour scheme as it changes.
+ */
+export function useTheme() {
+  const theme = ref<string>('system')
+  let scheme: MediaQueryList | undefined
+
+  const followSystem = () => {
+    if (theme.value === 'system') applyTheme('system')
+  }
+
+  onMounted(() => {
+    theme.value = localStorage.getItem(THEME_STORAGE_KEY) ?? 'system'
+    applyTheme(theme.value)
+    scheme = window.matchMedia?.(DARK_SCHEME_QUERY)
+    scheme?.addEventListener('change', followSystem)
+  })
+  onBeforeUnmount(() => scheme?.removeEventListener('change', followSystem))
+
+  watch(theme, (value) => {
+    applyTheme(value)
+    localStorage.setItem(THEME_STORAGE_KEY, value)
+  })
+
+  return {
+    theme,
+    cycleTheme: () => {
+      theme.value = nextTheme(theme.value)
+    },
+  }
+}
