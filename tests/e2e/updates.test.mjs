@@ -239,6 +239,7 @@ describe('updates', () => {
     await waitForText(browser, 'Downloading update\u2026 40%', dialogText)
     assert.match(await dialogText(browser), /Installing…/)
     await pictures(browser, 'update-progress', ['dark'])
+    const feedRequests = site.feedRequests
     site.release()
 
     const next = sha256(nextApp)
@@ -248,6 +249,7 @@ describe('updates', () => {
       return !pids.includes(old) && pids.length > 0 && pids
     }, 'a new process in place of the old one')
     restarted.push(...now)
+    await waitFor(() => site.feedRequests > feedRequests, 'the new process to load its page and check the feed')
     // The new process's page runs as 0.3.3: it records that version as the one it last ran as.
     await waitFor(() => storedVersion(home) === '0.3.3', 'the page of version 0.3.3')
   })

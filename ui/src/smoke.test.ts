@@ -1,4 +1,4 @@
-import { describe, expect, it, vi } from 'vitest'
+import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest'
 import { mount } from '@vue/test-utils'
 import App from './App.vue'
 
@@ -8,6 +8,10 @@ vi.mock('@/shell', async (importOriginal) => ({
   check: async () => null,
   listen: async () => () => {},
 }))
+
+// The title bar starts the page-long iCloud poll; a real one would outlive this file and fire without a window.
+beforeAll(() => vi.useFakeTimers({ toFake: ['setInterval'] }))
+afterAll(() => vi.useRealTimers())
 
 describe('App', () => {
   it('mounts the layout as the column below the title bar', () => {
