@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict'
 import { execFileSync } from 'node:child_process'
 import { createHash } from 'node:crypto'
-import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs'
+import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs'
 import https from 'node:https'
 import { tmpdir } from 'node:os'
 import { dirname, join } from 'node:path'
@@ -34,7 +34,7 @@ function makeCertificates(dir) {
 // The update site: the feed the test sets (answered a little late, so that two quick checks overlap) and the
 // package, which can be held back after part of it until the test lets it go on.
 function startSite(certificates) {
-  const site = { feed: null, package: null, feedRequests: 0, holdAt: null, release: null }
+  const site = { feed: null, package: null, feedRequests: 0, holdAt: null, release: null, sent: false }
   const server = https.createServer({ key: certificates.key, cert: certificates.cert }, (request, response) => {
     if (request.url === '/updates/latest.json') {
       site.feedRequests += 1
@@ -46,7 +46,7 @@ function startSite(certificates) {
       if (site.holdAt === null) return void response.end(bytes)
       const cut = Math.floor(bytes.length * site.holdAt)
       response.write(bytes.subarray(0, cut))
-      site.release = () => response.end(bytes.subarray(cut))
+      site.release = () => response.end(bytes.subarray(cut), () => (site.sent = true))
     } else {
       response.writeHead(404).end()
     }
@@ -233,6 +233,7 @@ describe('updates', () => {
     const { browser, home } = session
     const [old] = appProcesses(home, program)
     assert.ok(old, 'the app runs from its copy')
+    const oldFile = statSync(program).ino
     site.package = packageBytes
     site.holdAt = 0.4
     await clickButton(browser, 'Install & Relaunch')
@@ -242,8 +243,11 @@ describe('updates', () => {
     const feedRequests = site.feedRequests
     site.release()
 
-    const next = sha256(nextApp)
-    await waitFor(() => sha256(program) === next, 'the executable to be replaced')
+    // One limit per step: on a loaded machine the whole road, unpacking included, may take longer than one.
+    await waitFor(() => site.sent, 'the rest of the package to be sent')
+    // The install renames a new file over the old one.
+    await waitFor(() => statSync(program).ino !== oldFile, 'the executable to be replaced')
+    assert.equal(sha256(program), sha256(nextApp))
     const now = await waitFor(() => {
       const pids = appProcesses(home, program)
       return !pids.includes(old) && pids.length > 0 && pids
