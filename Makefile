@@ -8,8 +8,9 @@ PREFIX ?= /usr/local
 deps:
 	@scripts/install-deps
 
+# A changed preset is applied again; the build folder's cache would otherwise keep the old values.
 configure: deps
-	@test -f $(BUILD)/build.ninja || cmake --preset $(PRESET) >/dev/null
+	@test -f $(BUILD)/build.ninja -a $(BUILD)/CMakeCache.txt -nt CMakePresets.json || cmake --preset $(PRESET) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD)
@@ -25,9 +26,13 @@ bench:
 	@cmake --build build/release --target qf_bench
 	@scripts/run-benchmarks build/release
 
-# The update package for this platform, from a release build; scripts/sign-release signs it.
-package:
-	@$(MAKE) --no-print-directory PRESET=release build
+# The update package for this platform, from a release build; scripts/sign-release signs it. The preset is applied
+# again so that a hand-edited cache cannot turn the updater's test overrides on, and the executable is checked for
+# them before it is packed.
+package: deps
+	@cmake --preset release >/dev/null
+	@cmake --build build/release
+	@! grep -q -a -e QF_TEST_UPDATE build/release/quillforge || { echo "make package: the updater's test overrides are built in" >&2; exit 1; }
 	@scripts/make-package build/release
 
 # make fuzz FUZZ_SECONDS=600

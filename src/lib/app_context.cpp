@@ -17,7 +17,7 @@ AppContext build_app_context()
     AppContext context;
     auto& config = context.config;
     config.product_name = "Quillforge";
-    config.version = parse_semantic_version("0.3.2");
+    config.version = parse_semantic_version(QF_APP_VERSION);
     config.identifier = std::string(app_identifier);
 
     WindowConfig main;

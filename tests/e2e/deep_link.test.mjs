@@ -1,17 +1,17 @@
 // Links on both roads into the running page, second launches, and the menu bar's own item.
 import assert from 'node:assert/strict'
 import { spawnSync } from 'node:child_process'
-import { chmodSync, closeSync, constants, openSync, writeSync } from 'node:fs'
+import { chmodSync } from 'node:fs'
 import { join } from 'node:path'
 import { after, before, describe, it } from 'node:test'
-import { TIMEOUT, app, invokeFromPage, startApp, startXvfb } from './harness.mjs'
+import { TIMEOUT, app, invokeFromPage, menuProbe, startApp, startXvfb } from './harness.mjs'
 
 const link = (address) => `quillforge://import?url=${encodeURIComponent(address)}`
 const firstAddress = 'https://127.0.0.1:9/first.md'
 
 let xvfb
 let session
-let fifo
+let probe
 
 // Records in the page every event of the two kinds the native side sends, and logs each to the console.
 async function recordEvents(browser) {
@@ -29,12 +29,6 @@ async function recordEvents(browser) {
   })
 }
 
-// Has the menu probe in the app choose the item with this title; fails at once when the probe is not there.
-function chooseMenuItem(title) {
-  const fd = openSync(fifo, constants.O_WRONLY | constants.O_NONBLOCK)
-  writeSync(fd, `${title}\n`)
-  closeSync(fd)
-}
 
 const received = (browser) => browser.execute(() => window.__received)
 
@@ -59,13 +53,8 @@ function launchWith({ program, display = true }, ...args) {
 
 before(async () => {
   xvfb = await startXvfb()
-  fifo = join(process.env.TMPDIR ?? '/tmp', `qf-menu-probe-${process.pid}`)
-  spawnSync('mkfifo', [fifo])
-  session = await startApp(
-    xvfb.display,
-    { binary: app, args: ['--automation', link(firstAddress)] },
-    { GTK_MODULES: process.env.QF_MENU_PROBE, QF_MENU_PROBE_FIFO: fifo },
-  )
+  probe = menuProbe()
+  session = await startApp(xvfb.display, { binary: app, args: ['--automation', link(firstAddress)] }, probe.env)
   await session.browser.waitUntil(() =>
     session.browser.execute(() => document.querySelector('[data-import-url]')?.dataset.importUrl),
   )
@@ -75,7 +64,7 @@ before(async () => {
 after(async () => {
   await session?.stop()
   xvfb?.stop()
-  spawnSync('rm', ['-f', fifo])
+  probe?.remove()
 })
 
 describe('deep links', () => {
@@ -147,9 +136,9 @@ describe('the menu bar', () => {
   it('sends menu:check-updates with null for each choice of "Check for Updates…"', async () => {
     const { browser } = session
     const before = (await received(browser)).length
-    chooseMenuItem('Check for Updates\u2026')
+    probe.choose('Check for Updates\u2026')
     await waitForReceived(browser, before + 1)
-    chooseMenuItem('Check for Updates\u2026')
+    probe.choose('Check for Updates\u2026')
     const events = await waitForReceived(browser, before + 2)
     assert.deepEqual(events.slice(before), [
       ['menu:check-updates', null],

@@ -1,7 +1,20 @@
 // Starts what an end-to-end test needs: a private X server, WebKit's WebDriver and the app driven by it, with a
 // fresh HOME, and stops them again. Displays and ports are chosen free, so runs can share the machine.
-import { execFileSync, spawn } from 'node:child_process'
-import { mkdirSync, mkdtempSync, readFileSync, readdirSync, readlinkSync, realpathSync, rmSync, writeFileSync } from 'node:fs'
+import { execFileSync, spawn, spawnSync } from 'node:child_process'
+import {
+  closeSync,
+  constants,
+  mkdirSync,
+  mkdtempSync,
+  openSync,
+  readFileSync,
+  readdirSync,
+  readlinkSync,
+  realpathSync,
+  rmSync,
+  writeFileSync,
+  writeSync,
+} from 'node:fs'
 import net from 'node:net'
 import { tmpdir } from 'node:os'
 import { dirname, join } from 'node:path'
@@ -77,7 +90,16 @@ export function freshHome() {
 export async function startApp(display, program = { binary: app, args: ['--automation'] }, extraEnv = {}, { rootFolder } = {}) {
   const home = freshHome()
   if (rootFolder !== undefined) writeSettings(home.env, { rootFolder })
-  const env = { ...process.env, ...home.env, DISPLAY: display, ASAN_OPTIONS: 'detect_leaks=0', NO_AT_BRIDGE: '1', ...extraEnv }
+  const env = {
+    ...process.env,
+    ...home.env,
+    DISPLAY: display,
+    ASAN_OPTIONS: 'detect_leaks=0',
+    NO_AT_BRIDGE: '1',
+    // Update checks never leave the machine: a port where nothing listens, unless a test serves its own feed.
+    QF_TEST_UPDATE_FEED_URL: 'https://127.0.0.1:9/updates/latest.json',
+    ...extraEnv,
+  }
   const port = await freePort()
   const driver = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: ['ignore', 'ignore', 'inherit'] })
   await waitForPort(port)
@@ -132,9 +154,9 @@ function processesWithHome(home, binary) {
   return pids
 }
 
-// The app's own processes (not WebKit's) that run with `home` as their HOME.
-export function appProcesses(home) {
-  return processesWithHome(home, realpathSync(app))
+// The processes of `program` (the app by default, not WebKit's) that run with `home` as their HOME.
+export function appProcesses(home, program = app) {
+  return processesWithHome(home, realpathSync(program))
 }
 
 export async function waitFor(condition, what, deadline = Date.now() + TIMEOUT) {
@@ -180,6 +202,22 @@ export async function setTheme(browser, theme) {
 export async function screenshot(browser, name) {
   mkdirSync(screenshotDir, { recursive: true })
   await browser.saveScreenshot(join(screenshotDir, `${name}.png`))
+}
+
+// The menu probe (tests/e2e/menu_probe.c) for an app started with `env` added to its environment: `choose(title)`
+// has it choose the menu item with that title, and fails at once when the probe is not there.
+export function menuProbe() {
+  const fifo = join(process.env.TMPDIR ?? '/tmp', `qf-menu-probe-${process.pid}-${Math.random().toString(36).slice(2)}`)
+  spawnSync('mkfifo', [fifo])
+  return {
+    env: { GTK_MODULES: process.env.QF_MENU_PROBE, QF_MENU_PROBE_FIFO: fifo },
+    choose(title) {
+      const fd = openSync(fifo, constants.O_WRONLY | constants.O_NONBLOCK)
+      writeSync(fd, `${title}\n`)
+      closeSync(fd)
+    },
+    remove: () => rmSync(fifo, { force: true }),
+  }
 }
 
 // Drives the real GTK folder chooser, which the app opens as a window of its own. The path is pasted with a

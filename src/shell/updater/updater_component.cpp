@@ -4,6 +4,7 @@
 #include "shell/app.hpp"
 #include "shell/events.hpp"
 #include "shell/platform/relaunch.hpp"
+#include "shell/updater/test_overrides.hpp"
 
 #include <fmt/format.h>
 
@@ -30,14 +31,17 @@ UpdaterComponent::UpdaterComponent(std::optional<std::string> roots, std::option
 void UpdaterComponent::initialize(App& app, Json const& settings)
 {
     // The settings are compiled in: a broken one is the build's fault, not the user's.
-    auto read = updater::read_updater_settings(settings);
+    Json configured = settings;
+    auto roots = m_roots.value_or(std::string(http::builtin_root_certificates()));
+    updater::apply_test_overrides(configured, roots);
+    auto read = updater::read_updater_settings(configured);
     if (!read)
         fatal("invalid updater settings: " + read.error().message);
     auto version = parse_semver(app.package().version.text());
     if (!version)
         fatal("the application version is not a semantic version");
-    m_updater = std::make_unique<updater::Updater>(std::move(*read), std::move(*version),
-        m_executable.value_or(own_executable().path), m_roots.value_or(std::string(http::builtin_root_certificates())));
+    m_updater = std::make_unique<updater::Updater>(
+        std::move(*read), std::move(*version), m_executable.value_or(own_executable().path), std::move(roots));
 }
 
 bool UpdaterComponent::handle(BuiltinCall& call)

@@ -1,4 +1,4 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest'
 import { defineComponent, h } from 'vue'
 import { flushPromises, mount, type VueWrapper } from '@vue/test-utils'
 import type { ElectronAPI, ICloudStatus } from '@/bridge'
@@ -44,6 +44,13 @@ async function mountBar(platform = 'linux') {
 
 const rootClasses = () => [...document.documentElement.classList].sort()
 const themeButton = (bar: VueWrapper) => bar.get('[title^="Theme: "]')
+
+// The first load compiles the bar and its icons, which may take longer than one test is given.
+beforeAll(() => import('./TitleBar.vue'), 60000)
+
+// Each fresh load starts the page-long iCloud poll; a real one would outlive this file and fire without a window.
+beforeAll(() => vi.useFakeTimers({ toFake: ['setInterval'] }))
+afterAll(() => vi.useRealTimers())
 
 beforeEach(() => {
   localStorage.clear()
