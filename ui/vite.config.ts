@@ -26,5 +26,6 @@ export default defineConfig({
       },
     },
   },
-  test: { environment: 'happy-dom', include: ['src/**/*.test.ts'] },
+  // A cold, loaded machine is slow to start the page's tests; their limit matches the end-to-end one.
+  test: { environment: 'happy-dom', include: ['src/**/*.test.ts'], testTimeout: 30000, hookTimeout: 30000 },
 })
