@@ -26,7 +26,6 @@ export default defineConfig({
       },
     },
   },
-  // The page tests share the machine with native builds and the end-to-end runs; a cold import of a screen and its
-  // icons can then take longer than vitest's default of 5 s.
-  test: { environment: 'happy-dom', include: ['src/**/*.test.ts'], testTimeout: 30000 },
+  // A cold, loaded machine is slow to start the page's tests; their limit matches the end-to-end one.
+  test: { environment: 'happy-dom', include: ['src/**/*.test.ts'], testTimeout: 30000, hookTimeout: 30000 },
 })
