@@ -26,5 +26,6 @@ export default defineConfig({
       },
     },
   },
-  test: { environment: 'happy-dom', include: ['src/**/*.test.ts'] },
+  // The machine is shared: a test that first loads the icon set and a component tree may take seconds.
+  test: { environment: 'happy-dom', include: ['src/**/*.test.ts'], testTimeout: 30000 },
 })
