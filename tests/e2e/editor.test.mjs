@@ -181,7 +181,7 @@ describe('the template editor in the real window', () => {
     await waitForText(`${demoBody}{{ tone }}`)
     const shown = await browser.execute(() => ({
       overlay: [...document.querySelectorAll('.template-textarea-overlay .placeholder-highlight')].map((span) => span.textContent),
-      preview: document.querySelector('[data-preview]').textContent.endsWith('{{ tone }}'),
+      preview: document.querySelector('[data-preview]').textContent.trimEnd().endsWith('{{ tone }}'),
       scrolledAlike: document.querySelector('textarea').scrollTop === document.querySelector('.template-textarea-overlay').scrollTop,
     }))
     assert.deepEqual(shown, {
