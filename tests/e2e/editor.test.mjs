@@ -177,11 +177,11 @@ describe('the template editor in the real window', () => {
     // Typing at the end: the overlay, the preview and the inputs follow each key.
     const length = (await textareaValue()).length
     await select(length, length)
-    await typeKeys('Tone: {{ tone }}')
-    await waitForText(`${demoBody}Tone: {{ tone }}`)
+    await typeKeys('{{ tone }}')
+    await waitForText(`${demoBody}{{ tone }}`)
     const shown = await browser.execute(() => ({
       overlay: [...document.querySelectorAll('.template-textarea-overlay .placeholder-highlight')].map((span) => span.textContent),
-      preview: document.querySelector('[data-preview]').textContent.includes('Tone: {{ tone }}'),
+      preview: document.querySelector('[data-preview]').textContent.trimEnd().endsWith('{{ tone }}'),
       scrolledAlike: document.querySelector('textarea').scrollTop === document.querySelector('.template-textarea-overlay').scrollTop,
     }))
     assert.deepEqual(shown, {
