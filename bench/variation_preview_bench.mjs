@@ -128,7 +128,9 @@ try {
   const baseline = []
   const viewMean = () => chunkedMean((n) => viewChunk(browser, n))
   const baselineMean = () => chunkedMean((n) => baselineChunk(browser, n))
+  // Both warm up first: the baseline runs its own copy of the libraries, which the engine has not compiled yet.
   await viewMean()
+  await baselineMean()
   for (let round = 0; round < rounds; round++) {
     baseline.push(await baselineMean())
     view.push(await viewMean())
