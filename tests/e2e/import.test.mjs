@@ -5,7 +5,7 @@ import { existsSync, readFileSync, readdirSync } from 'node:fs'
 import http from 'node:http'
 import { join } from 'node:path'
 import { after, before, describe, it } from 'node:test'
-import { app, chooseFolderInPicker, makeLibrary, screenshot, setTheme, startApp, startXvfb, textOf, waitForText } from './harness.mjs'
+import { app, chooseFolderInPicker, makeLibrary, screenshot, setTheme, startApp, startXvfb, textOf, TIMEOUT, waitForText } from './harness.mjs'
 
 const REVIEW = `---
 name: "Code Review"
@@ -49,7 +49,7 @@ after(() => {
 
 // A later start of the program with a link, as the desktop would do it; it hands the link over and ends.
 function launchAgain(env, ...args) {
-  const result = spawnSync(app, args, { env, timeout: 20000, encoding: 'utf8' })
+  const result = spawnSync(app, args, { env, timeout: TIMEOUT, encoding: 'utf8' })
   assert.equal(result.status, 0, result.stderr)
 }
 
