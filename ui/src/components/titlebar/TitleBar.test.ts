@@ -46,6 +46,8 @@ const rootClasses = () => [...document.documentElement.classList].sort()
 const themeButton = (bar: VueWrapper) => bar.get('[title^="Theme: "]')
 
 beforeEach(() => {
+  // Each load of the bar starts its own status poll; fake intervals end with the test instead of outliving the page.
+  vi.useFakeTimers({ toFake: ['setInterval'] })
   localStorage.clear()
   document.documentElement.className = 'dark'
   checkICloudStatus.mockReset().mockResolvedValue({ inIcloud: false, syncing: false, pendingItems: 0 })
@@ -54,6 +56,7 @@ beforeEach(() => {
 })
 
 afterEach(() => {
+  vi.useRealTimers()
   wrapper?.unmount()
   wrapper = undefined
   delete window.electronAPI
