@@ -5,7 +5,7 @@ import { existsSync, readFileSync, readdirSync } from 'node:fs'
 import http from 'node:http'
 import { join } from 'node:path'
 import { after, before, describe, it } from 'node:test'
-import { app, chooseFolderInPicker, makeLibrary, screenshot, setTheme, startApp, startXvfb, textOf, waitForText } from './harness.mjs'
+import { app, chooseFolderInPicker, makeLibrary, screenshot, setTheme, startApp, startXvfb, textOf, TIMEOUT, waitForText } from './harness.mjs'
 
 const REVIEW = `---
 name: "Code Review"
@@ -49,7 +49,7 @@ after(() => {
 
 // A later start of the program with a link, as the desktop would do it; it hands the link over and ends.
 function launchAgain(env, ...args) {
-  const result = spawnSync(app, args, { env, timeout: 20000, encoding: 'utf8' })
+  const result = spawnSync(app, args, { env, timeout: TIMEOUT, encoding: 'utf8' })
   assert.equal(result.status, 0, result.stderr)
 }
 
@@ -78,10 +78,10 @@ describe('import into the running app', () => {
   it('shows the template of a second launch\'s link and stores it in a new group', async () => {
     const { browser, env } = session
     launchAgain(env, link('/review.md'))
-    const panel = await waitForPreview(browser)
+    await waitForPreview(browser)
     assert.equal(await browser.$('#import-name').getValue(), 'Code Review')
     assert.equal(await textOf(browser, '[data-import-preview]'), 'Review this {{ language }} code.\n\n<b>kept as text</b>')
-    assert.equal(await panel.$('[data-import-preview] b').isExisting(), false)
+    assert.equal(await dialog(browser).$('[data-import-preview] b').isExisting(), false)
     assert.equal(await textOf(browser, '[role="dialog"] button[aria-haspopup="listbox"]'), 'work')
 
     await setTheme(browser, 'light')
@@ -89,10 +89,10 @@ describe('import into the running app', () => {
     await setTheme(browser, 'dark')
     await screenshot(browser, 'import-preview-dark')
 
-    await panel.$('button[aria-haspopup="listbox"]').click()
-    await panel.$('.//*[@role="option"][contains(., "Create new group")]').click()
-    await panel.$('input[placeholder="New group name"]').setValue('Imported')
-    await panel.$('button=Import').click()
+    await dialog(browser).$('button[aria-haspopup="listbox"]').click()
+    await dialog(browser).$('.//*[@role="option"][contains(., "Create new group")]').click()
+    await dialog(browser).$('input[placeholder="New group name"]').setValue('Imported')
+    await dialog(browser).$('button=Import').click()
 
     await dialog(browser).waitForExist({ reverse: true })
     const file = join(library.root, 'imported/code-review/template.md')

@@ -21,5 +21,6 @@ describe('App', () => {
     expect(wrapper.get('h1').text()).toBe('Quillforge')
     expect(wrapper.get('.min-h-0.flex-1').text()).toContain('Choose a Library Folder')
     wrapper.unmount()
+    vi.useRealTimers()
   })
 })

@@ -53,6 +53,8 @@ beforeAll(() => vi.useFakeTimers({ toFake: ['setInterval'] }))
 afterAll(() => vi.useRealTimers())
 
 beforeEach(() => {
+  // Each load of the bar starts its own status poll; fake intervals end with the test instead of outliving the page.
+  vi.useFakeTimers({ toFake: ['setInterval'] })
   localStorage.clear()
   document.documentElement.className = 'dark'
   checkICloudStatus.mockReset().mockResolvedValue({ inIcloud: false, syncing: false, pendingItems: 0 })
@@ -61,6 +63,7 @@ beforeEach(() => {
 })
 
 afterEach(() => {
+  vi.useRealTimers()
   wrapper?.unmount()
   wrapper = undefined
   delete window.electronAPI
