@@ -246,7 +246,11 @@ describe('updates', () => {
     // One limit per step: on a loaded machine the whole road, unpacking included, may take longer than one.
     await waitFor(() => site.sent, 'the rest of the package to be sent')
     // The install renames a new file over the old one.
-    await waitFor(() => statSync(program).ino !== oldFile, 'the executable to be replaced')
+    const replaced = () => statSync(program).ino !== oldFile
+    // The page shows 100% once the download has ended; a fast machine may already have installed and restarted.
+    const finished = async () => (await dialogText(browser).catch(() => '')).includes('Downloading update\u2026 100%')
+    await browser.waitUntil(async () => replaced() || (await finished()), { timeoutMsg: 'the download to end' })
+    await waitFor(replaced, 'the executable to be replaced')
     assert.equal(sha256(program), sha256(nextApp))
     const now = await waitFor(() => {
       const pids = appProcesses(home, program)
