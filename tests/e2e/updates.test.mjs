@@ -54,7 +54,10 @@ function startSite(certificates) {
   return new Promise((resolve) =>
     server.listen(0, '127.0.0.1', () => {
       site.url = (path) => `https://127.0.0.1:${server.address().port}${path}`
-      site.close = () => server.close()
+      site.close = () => {
+        server.close()
+        server.closeAllConnections()
+      }
       resolve(site)
     }),
   )
@@ -152,6 +155,8 @@ after(async () => {
       process.kill(pid, 'SIGTERM')
     } catch {}
   }
+  // Its home goes with the session, so it must have stopped writing there first.
+  if (session) await waitFor(() => appProcesses(session.home, program).length === 0, 'the restarted program to end')
   await session?.stop()
   probe?.remove()
   site?.close()
