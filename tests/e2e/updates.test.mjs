@@ -54,7 +54,10 @@ function startSite(certificates) {
   return new Promise((resolve) =>
     server.listen(0, '127.0.0.1', () => {
       site.url = (path) => `https://127.0.0.1:${server.address().port}${path}`
-      site.close = () => server.close()
+      site.close = () => {
+        server.close()
+        server.closeAllConnections()
+      }
       resolve(site)
     }),
   )
@@ -152,6 +155,8 @@ after(async () => {
       process.kill(pid, 'SIGTERM')
     } catch {}
   }
+  // Its home goes with the session, so it must have stopped writing there first.
+  if (session) await waitFor(() => appProcesses(session.home, program).length === 0, 'the restarted program to end')
   await session?.stop()
   probe?.remove()
   site?.close()
@@ -246,7 +251,11 @@ describe('updates', () => {
     // One limit per step: on a loaded machine the whole road, unpacking included, may take longer than one.
     await waitFor(() => site.sent, 'the rest of the package to be sent')
     // The install renames a new file over the old one.
-    await waitFor(() => statSync(program).ino !== oldFile, 'the executable to be replaced')
+    const replaced = () => statSync(program).ino !== oldFile
+    // The page shows 100% once the download has ended; a fast machine may already have installed and restarted.
+    const finished = async () => (await dialogText(browser).catch(() => '')).includes('Downloading update\u2026 100%')
+    await browser.waitUntil(async () => replaced() || (await finished()), { timeoutMsg: 'the download to end' })
+    await waitFor(replaced, 'the executable to be replaced')
     assert.equal(sha256(program), sha256(nextApp))
     const now = await waitFor(() => {
       const pids = appProcesses(home, program)
