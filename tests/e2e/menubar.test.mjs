@@ -2,11 +2,11 @@
 // native menus out, so these pictures are taken of the screen and their contrast is measured from the pixels.
 import assert from 'node:assert/strict'
 import { execFileSync, spawnSync } from 'node:child_process'
-import { closeSync, constants, mkdirSync, openSync, writeSync } from 'node:fs'
+import { mkdirSync } from 'node:fs'
 import { dirname, join } from 'node:path'
 import { fileURLToPath } from 'node:url'
 import { after, before, describe, it } from 'node:test'
-import { app, invokeFromPage, startApp, startXvfb, TIMEOUT } from './harness.mjs'
+import { app, invokeFromPage, menuProbe, startApp, startXvfb, TIMEOUT } from './harness.mjs'
 
 const screenshotDir = join(dirname(fileURLToPath(import.meta.url)), '../../build/screenshots')
 // WCAG's AA levels: text, and lines that only separate (non-text).
@@ -15,14 +15,8 @@ const LINE_CONTRAST = 3
 
 let xvfb
 let session
-let fifo
+let probe
 let x
-
-function chooseMenuItem(title) {
-  const fd = openSync(fifo, constants.O_WRONLY | constants.O_NONBLOCK)
-  writeSync(fd, `${title}\n`)
-  closeSync(fd)
-}
 
 // Writes build/screenshots/NAME.png of a part of the screen and answers its pixels.
 function captureScreen(name, { left, top, width, height }) {
@@ -175,13 +169,8 @@ async function until(condition, what) {
 before(async () => {
   xvfb = await startXvfb()
   x = { env: { ...process.env, DISPLAY: xvfb.display } }
-  fifo = join(process.env.TMPDIR ?? '/tmp', `qf-menu-probe-${process.pid}`)
-  spawnSync('mkfifo', [fifo])
-  session = await startApp(
-    xvfb.display,
-    { binary: app, args: ['--automation'] },
-    { GTK_MODULES: process.env.QF_MENU_PROBE, QF_MENU_PROBE_FIFO: fifo },
-  )
+  probe = menuProbe()
+  session = await startApp(xvfb.display, { binary: app, args: ['--automation'] }, probe.env)
   await session.browser.waitUntil(() =>
     session.browser.execute(() => document.querySelector('#app')?.hasAttribute('data-v-app')),
   )
@@ -191,7 +180,7 @@ after(async () => {
   if (x) spawnSync('xdotool', ['key', 'Escape'], x)
   await session?.stop()
   xvfb?.stop()
-  spawnSync('rm', ['-f', fifo])
+  probe?.remove()
 })
 
 describe('the menu bar on the dark window', () => {
@@ -223,7 +212,7 @@ describe('the menu bar on the dark window', () => {
   })
 
   it('opens its first menu with legible items, accelerators, highlight and separators', async (t) => {
-    chooseMenuItem('Quillforge')
+    probe.choose('Quillforge')
     // A menu's window shows before its items are drawn: measured once two pictures in a row are the same.
     let previous
     const { shot, inside } = await until(() => {
