@@ -225,6 +225,10 @@ describe('the template editor in the real window', () => {
     await waitForText('')
     await browser.keys(['Control', 'b'])
     await waitForText('**bold text**')
+    // The editor selects the placeholder words once the new text is rendered; Control+I must wrap them.
+    await browser.waitUntil(async () => JSON.stringify(await selection()) === '[2,11]', {
+      timeoutMsg: 'the bold placeholder was never selected',
+    })
     await browser.keys(['Control', 'i'])
     await waitForText('***bold text***')
     // With Shift the keys are upper case and do nothing.
