@@ -1,10 +1,8 @@
 import { ref, shallowRef } from 'vue'
 import type { InputsMap, Instance, ValuesMap } from '@/bridge/records'
-
 // The form's maps may be reactive proxies and must not change under a command that is still running.
-function jsonCopy<T>(value: T): T {
-  return JSON.parse(JSON.stringify(value)) as T
-}
+import { jsonCopy } from '@/lib/utils'
+
 
 function library() {
   return window.electronAPI!.promptLibrary

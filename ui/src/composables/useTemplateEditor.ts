@@ -1,6 +1,7 @@
 import { computed, ref, shallowRef, watch } from 'vue'
 import type { InputDefinition, InputsMap } from '@/bridge/records'
 import { extractPlaceholders, orderInputNames } from '@/engine'
+import { jsonCopy } from '@/lib/utils'
 import { usePromptLibrary } from './usePromptLibrary'
 
 export interface PlaceholderEntry {
@@ -9,7 +10,7 @@ export interface PlaceholderEntry {
 }
 
 // A deep copy in JSON form, as it is compared and stored.
-const cloneInputs = (inputs: InputsMap): InputsMap => JSON.parse(JSON.stringify(inputs))
+const cloneInputs = (inputs: InputsMap): InputsMap => jsonCopy(inputs)
 
 /** What is sent to disk: by first use in the text, each definition holding only its four stored fields. */
 export function inputsForSaving(inputs: InputsMap, content: string): InputsMap {
