@@ -154,10 +154,8 @@ Result<void> remove_file(Path const& path)
 
 Result<void> remove_tree(Path const& path)
 {
-    auto st = link_status(path);
-    if (!st)
-        return std::unexpected(st.error());
-    if (!is_directory(*st))
+    auto st = TRY(link_status(path));
+    if (!is_directory(st))
         return remove_file(path);
     Fd dir(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (dir.get() < 0)

@@ -33,11 +33,9 @@ Result<FreeId> find_free_id(std::string const& base, MakePath make_path, IsTaken
 {
     std::string candidate = base;
     for (unsigned long long counter = 1;; ++counter) {
-        Result<std::string> path = make_path(candidate);
-        if (!path)
-            return std::unexpected(path.error());
-        if (!is_taken(*path))
-            return FreeId { std::move(candidate), std::move(*path) };
+        std::string path = TRY(make_path(candidate));
+        if (!is_taken(path))
+            return FreeId { std::move(candidate), std::move(path) };
         candidate = base + "-" + std::to_string(counter);
     }
 }

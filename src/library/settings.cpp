@@ -76,8 +76,7 @@ Settings load_settings(SettingsLocation const& location)
 
 Result<void> save_settings(SettingsLocation const& location, Settings const& settings)
 {
-    if (!location)
-        return std::unexpected(location.error());
+    TRY(location);
     if (auto folder = fs::create_directories(location->parent_path()); !folder)
         return folder;
     return replace_file(*location, compose_settings_text(settings));
