@@ -11,7 +11,7 @@ namespace quillforge {
 
 namespace {
 
-Result<std::string> variation_path(
+Result<std::string> instance_path(
     std::string_view root, std::string_view group_id, std::string_view template_id, std::string_view instance_id)
 {
     return validate_path(root, { group_id, template_id, std::string(instance_id) + ".md" });
@@ -23,7 +23,7 @@ std::string compose(InstanceFields const& fields, std::string const& created_at,
         created_at, updated_at);
 }
 
-// The creation time a variation file gives, if it can be read and names one.
+// The creation time an instance file gives, if it can be read and names one.
 std::optional<std::string> stored_creation_time(std::filesystem::path const& path, std::string_view instance_id)
 {
     auto text = fs::read_text_file(path);
@@ -42,14 +42,14 @@ Result<Instance> create_instance(
 {
     auto root = TRY(require_root_folder(location));
     auto base = sanitize_name(fields.name);
-    // A variation file named "template.md" would take the template's place.
+    // An instance file named "template.md" would take the template's place.
     if (base == "template")
         base = "template-instance";
     else if (base.empty())
         base = "new-instance";
     auto now = now_iso8601_utc();
     auto free = TRY(find_free_id(
-        base, [&](std::string const& id) { return variation_path(root, group_id, template_id, id); },
+        base, [&](std::string const& id) { return instance_path(root, group_id, template_id, id); },
         [](std::string const& path) { return entry_exists(path); }));
     TRY(write_library_file(free.path, compose(fields, now, now)));
     std::optional<std::string> description;
@@ -63,7 +63,7 @@ Result<void> save_instance(SettingsLocation const& location, std::string_view gr
     std::string_view instance_id, InstanceFields const& fields)
 {
     auto root = TRY(require_root_folder(location));
-    auto path = TRY(variation_path(root, group_id, template_id, instance_id));
+    auto path = TRY(instance_path(root, group_id, template_id, instance_id));
     auto created_at = now_iso8601_utc();
     if (auto stored = stored_creation_time(path, instance_id))
         created_at = std::move(*stored);
@@ -75,7 +75,7 @@ Result<void> delete_instance(SettingsLocation const& location, std::string_view 
     std::string_view template_id, std::string_view instance_id)
 {
     auto root = TRY(require_root_folder(location));
-    auto path = TRY(variation_path(root, group_id, template_id, instance_id));
+    auto path = TRY(instance_path(root, group_id, template_id, instance_id));
     return fs::remove_file(path);
 }
 
