@@ -17,7 +17,6 @@ AppContext build_app_context()
     AppContext context;
     auto& config = context.config;
     config.product_name = "Quillforge";
-    config.version = parse_semantic_version(QF_APP_VERSION);
     config.identifier = std::string(app_identifier);
 
     WindowConfig main;
@@ -43,9 +42,12 @@ AppContext build_app_context()
     config.access_rules = main_window_access_rules();
     config.assets = embedded_assets();
 
+    auto version = parse_semver(QF_APP_VERSION);
+    if (!version)
+        fatal(fmt::format("invalid version \"{}\"", QF_APP_VERSION));
     context.package = PackageInfo {
         .name = config.product_name,
-        .version = config.version,
+        .version = std::move(*version),
         .authors = "The Quillforge developers",
         .description = "Quillforge - A cross-platform prompt manager",
         .short_name = "quillforge",

@@ -6,14 +6,14 @@
 
 namespace quillforge {
 
-Result<void> app_setup(App& app)
+Result<void> app_setup(App& app, DeepLinkState& deep_links)
 {
     // The scheme is declared by the desktop entry; asking at run time only reports that it cannot be done here.
     (void)app.component<DeepLinkComponent>().register_all();
     app.events().listen_native(
-        DeepLinkComponent::new_url_event, [&app](Json const& payload) { on_deep_link_urls(app, payload); });
+        DeepLinkComponent::new_url_event, [&app, &deep_links](Json const& payload) { on_deep_link_urls(app, deep_links, payload); });
 
-    if (auto installed = app.set_menu(build_menu_bar(app)); !installed)
+    if (auto installed = app.set_menu(describe_menu_bar(app)); !installed)
         return installed;
 
     // Window operations cannot fail in a way worth stopping for; a configuration without "main" shows nothing.

@@ -4,7 +4,9 @@
 
 namespace quillforge {
 
-// Runs once when the event loop is ready and window "main" exists.
-Result<void> app_setup(App& app);
+class DeepLinkState;
+
+// Runs once when the event loop is ready and window "main" exists; links that arrive from then on go to `deep_links`.
+Result<void> app_setup(App& app, DeepLinkState& deep_links);
 
 }

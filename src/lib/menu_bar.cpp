@@ -5,10 +5,10 @@
 
 namespace quillforge {
 
-Menu build_menu_bar(App const& app)
+Menu describe_menu_bar(App const& app)
 {
     auto const& name = app.config().product_name;
-    AboutMetadata about { name, app.package().version.text(), about_credit, product_website };
+    AboutMetadata about { name, app.package().version.to_string(), about_credit, product_website };
     using enum PredefinedItem;
     auto item = predefined_menu_item;
     return Menu { {

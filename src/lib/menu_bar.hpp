@@ -14,7 +14,7 @@ inline constexpr char const* about_credit = "Made by the Quillforge developers (
 
 // The application menu: "Quillforge", "Edit", "View", "Window" and "Help", with the two items of our own,
 // "check-updates" and "help-website".
-Menu build_menu_bar(App const& app);
+Menu describe_menu_bar(App const& app);
 
 // The menu-event hook: acts on the two ids of our own (compared exactly) and ignores every other.
 void on_menu_event(App& app, std::string const& menu_id);

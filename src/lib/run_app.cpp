@@ -33,8 +33,12 @@ int run_app(int argc, char** argv)
     // Before anything else starts, GTK above all: a second launch hands over and ends, and needs no display.
     auto guard = SingleInstanceComponent::claim_or_hand_over(app_identifier, args);
     AppBuilder builder;
-    builder.component(std::make_unique<SingleInstanceComponent>(std::move(guard), on_second_instance));
+    // Registered with the shell, which keeps it for the life of the process; whoever needs it is handed this one.
     auto& deep_link_state = builder.manage<DeepLinkState>();
+    builder.component(std::make_unique<SingleInstanceComponent>(std::move(guard),
+        [&deep_link_state](App& app, std::vector<std::string> const& args, std::string const&) {
+            on_second_instance(app, deep_link_state, args);
+        }));
     auto dialog = std::make_unique<DialogComponent>();
     auto& dialogs = *dialog;
     builder.component(std::move(dialog));
@@ -42,7 +46,7 @@ int run_app(int argc, char** argv)
     builder.component(std::make_unique<DeepLinkComponent>(args));
     builder.component(std::make_unique<UpdaterComponent>());
     builder.component(std::make_unique<ProcessComponent>());
-    builder.setup(app_setup);
+    builder.setup([&deep_link_state](App& app) { return app_setup(app, deep_link_state); });
     builder.on_menu_event(on_menu_event);
 
     auto context = std::make_shared<CommandContext>();

@@ -19,10 +19,10 @@ ParsedTemplate parse_template_text(std::string_view text);
 // parse_template_text(text).name, without building the body or the inputs.
 std::string parse_template_name(std::string_view text);
 
-// None when the text has no front matter (it is no variation); an unreadable one leaves every field at its default.
+// None when the text has no front matter (it is no instance); an unreadable one leaves every field at its default.
 std::optional<Instance> parse_instance_file(std::string_view text, std::string id);
 
-// A variation's id: the file name less its final ".md".
+// An instance's id: the file name less its final ".md".
 std::string trim_md_extension(std::string_view file_name);
 
 }

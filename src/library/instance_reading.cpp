@@ -19,7 +19,7 @@ std::string_view ordering_key(Instance const& instance)
     return {};
 }
 
-bool is_variation_file_name(std::string_view name) { return name.ends_with(".md") && name != "template.md"; }
+bool is_instance_file_name(std::string_view name) { return name.ends_with(".md") && name != "template.md"; }
 
 }
 
@@ -43,7 +43,7 @@ std::vector<Instance> get_instances(SettingsLocation const& location, std::strin
     std::vector<std::pair<std::string, std::string>> files;
     while (auto on_disk = reader->next()) {
         auto name = decode_utf8_lossy(*on_disk);
-        if (is_variation_file_name(name))
+        if (is_instance_file_name(name))
             files.emplace_back(std::move(*on_disk), std::move(name));
     }
     std::vector<std::optional<Instance>> read(files.size());

@@ -17,7 +17,7 @@ std::string compose(InstanceFields const& fields, std::string const& created_at,
         created_at, updated_at);
 }
 
-// The creation time a variation file gives, if it can be read and names one.
+// The creation time an instance file gives, if it can be read and names one.
 std::optional<std::string> stored_creation_time(std::filesystem::path const& path, std::string_view instance_id)
 {
     auto text = fs::read_text_file(path);
@@ -35,7 +35,7 @@ Result<Instance> create_instance(
     SettingsLocation const& location, std::string_view group_id, std::string_view template_id, InstanceFields fields)
 {
     auto base = sanitize_name(fields.name);
-    // A variation file named "template.md" would take the template's place.
+    // An instance file named "template.md" would take the template's place.
     if (base == "template")
         base = "template-instance";
     else if (base.empty())

@@ -10,7 +10,7 @@
 
 namespace quillforge {
 
-// The variations of one template, newest first; reading never fails, it leaves out what it cannot read.
+// The instances of one template, newest first; reading never fails, it leaves out what it cannot read.
 std::vector<Instance> get_instances(SettingsLocation const& location, std::string_view group_id,
     std::string_view template_id, ReadPool const& pool = {});
 std::optional<Instance> get_instance(SettingsLocation const& location, std::string_view group_id,

@@ -6,8 +6,8 @@
 
 namespace quillforge {
 
-// The application's identifier, which names its data folder.
-inline constexpr std::string_view app_identifier = "app.quillforge";
+// The application's identifier, which names its data folder; the build sets it.
+inline constexpr std::string_view app_identifier = QF_APP_IDENTIFIER;
 
 // The user's application data folder for the identifier, worked out anew from the environment on every call.
 // Fails with "Cannot resolve app data dir: unknown path" when no home folder can be found.

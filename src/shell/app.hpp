@@ -33,7 +33,7 @@ struct AppParts {
     std::unique_ptr<AsyncRuntime> runtime;
 };
 
-// The running application: windows by label, components, shared state, events and the runtime.
+// The running application: windows by label, components, events and the runtime; it keeps the shared state alive.
 class App {
 public:
     App(AppContext context, AppParts parts, std::unique_ptr<Backend> backend);
@@ -44,12 +44,6 @@ public:
     AppConfig const& config() const { return m_context.config; }
     PackageInfo const& package() const { return m_context.package; }
     AsyncRuntime& runtime() { return *m_parts.runtime; }
-
-    template<typename T>
-    T& state() const
-    {
-        return m_parts.state.get<T>();
-    }
 
     // The registered component of type T; a missing one is an internal failure.
     template<typename T>

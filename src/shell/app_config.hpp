@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/json.hpp"
+#include "base/semver.hpp"
 #include "shell/acl.hpp"
 #include "shell/assets.hpp"
 
@@ -10,17 +11,6 @@
 #include <vector>
 
 namespace quillforge {
-
-struct SemanticVersion {
-    unsigned major = 0;
-    unsigned minor = 0;
-    unsigned patch = 0;
-
-    std::string text() const;
-};
-
-// Parses "major.minor.patch"; the configuration's fixed texts always parse, anything else is an internal failure.
-SemanticVersion parse_semantic_version(std::string_view text);
 
 struct Color {
     std::uint8_t red = 0;
@@ -47,7 +37,7 @@ struct WindowConfig {
 
 struct PackageInfo {
     std::string name;
-    SemanticVersion version;
+    SemVer version;
     std::string authors;
     std::string description;
     std::string short_name;
@@ -63,7 +53,6 @@ struct WindowIcon {
 // Everything the shell needs to know about the application; fixed when the program is built.
 struct AppConfig {
     std::string product_name;
-    SemanticVersion version;
     std::string identifier;
     std::vector<WindowConfig> windows;
     // One JSON object per component, keyed by the component's registered name.

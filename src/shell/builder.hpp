@@ -20,7 +20,7 @@ public:
     AppBuilder& component(std::unique_ptr<Component> component);
 
     // A second registration of the same type is an internal failure. The value stays where it is for the life of
-    // the application, so commands may hold on to it.
+    // the application, so hooks and commands hold on to the reference this answers.
     template<typename T, typename... Args>
     T& manage(Args&&... args)
     {

@@ -9,7 +9,8 @@
 
 namespace quillforge {
 
-// Shared state, one value per type, alive as long as the application.
+// Shared state, one value per type, alive as long as the application. Its users are handed the reference that
+// registering answers, so there is no lookup.
 class StateRegistry {
 public:
     // Constructs the value in place (shared state usually holds locks, which cannot move).
@@ -22,15 +23,6 @@ public:
         auto value = std::make_shared<T>(std::forward<Args>(args)...);
         it->second = value;
         return *value;
-    }
-
-    template<typename T>
-    T& get() const
-    {
-        auto it = m_values.find(typeid(T));
-        if (it == m_values.end())
-            fatal(fmt::format("state of type {} is not registered", typeid(T).name()));
-        return *static_cast<T*>(it->second.get());
     }
 
 private:

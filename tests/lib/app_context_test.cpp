@@ -11,7 +11,7 @@ TEST(AppContext, HoldsTheFixedIdentityAndWindow)
     auto context = build_app_context_on_own_thread();
     auto const& config = context.config;
     EXPECT_EQ(config.product_name, "Quillforge");
-    EXPECT_EQ(config.version.text(), "0.3.2");
+    EXPECT_EQ(context.package.version.to_string(), "0.3.2");
     EXPECT_EQ(config.identifier, "app.quillforge");
     EXPECT_EQ(context.package.description, "Quillforge - A cross-platform prompt manager");
     EXPECT_EQ(context.package.short_name, "quillforge");

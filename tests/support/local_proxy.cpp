@@ -1,7 +1,6 @@
 #include "support/local_proxy.hpp"
 
 #include <arpa/inet.h>
-#include <cerrno>
 #include <fmt/format.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -62,7 +61,12 @@ void relay(int a, int b)
 
 LocalProxy::LocalProxy()
 {
-    m_thread = std::thread([this] { serve(); });
+    m_thread = std::thread([this] {
+        m_listener.serve([this](int client) {
+            forward(client);
+            ::close(client);
+        });
+    });
 }
 
 LocalProxy::~LocalProxy()
@@ -77,20 +81,6 @@ std::vector<std::string> LocalProxy::request_lines() const
 {
     std::lock_guard lock(m_mutex);
     return m_request_lines;
-}
-
-void LocalProxy::serve()
-{
-    while (true) {
-        int client = m_listener.accept();
-        if (client < 0) {
-            if (errno == EINTR || errno == ECONNABORTED)
-                continue;
-            return;
-        }
-        forward(client);
-        ::close(client);
-    }
 }
 
 void LocalProxy::forward(int client)

@@ -24,7 +24,6 @@ public:
     std::vector<std::string> request_lines() const;
 
 private:
-    void serve();
     void forward(int client);
 
     LoopbackListener m_listener;

@@ -118,7 +118,7 @@ LocalServer::LocalServer(Handler handler, std::optional<TestCertificates> const&
             || SSL_CTX_use_PrivateKey_file(m_tls->context, certificates->server_key.c_str(), SSL_FILETYPE_PEM) != 1)
             throw std::runtime_error("the test server cannot load its certificate");
     }
-    m_thread = std::thread([this] { serve(); });
+    m_thread = std::thread([this] { m_listener.serve([this](int client) { answer(client); }); });
 }
 
 LocalServer::~LocalServer()
@@ -137,19 +137,6 @@ std::vector<LocalRequest> LocalServer::requests() const
 {
     std::lock_guard lock(m_mutex);
     return m_requests;
-}
-
-void LocalServer::serve()
-{
-    while (true) {
-        int client = m_listener.accept();
-        if (client < 0) {
-            if (errno == EINTR || errno == ECONNABORTED)
-                continue;
-            return;
-        }
-        answer(client);
-    }
 }
 
 void LocalServer::answer(int client)

@@ -46,7 +46,6 @@ public:
 
 private:
     struct Tls;
-    void serve();
     void answer(int client);
 
     Handler m_handler;

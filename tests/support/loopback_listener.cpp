@@ -1,6 +1,7 @@
 #include "support/loopback_listener.hpp"
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <netinet/in.h>
 #include <poll.h>
 #include <stdexcept>
@@ -27,6 +28,17 @@ LoopbackListener::~LoopbackListener() { ::close(m_fd); }
 void LoopbackListener::stop() const { ::shutdown(m_fd, SHUT_RDWR); }
 
 int LoopbackListener::accept() const { return ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC); }
+
+void LoopbackListener::serve(std::function<void(int client)> const& handle) const
+{
+    while (true) {
+        int client = accept();
+        if (client >= 0)
+            handle(client);
+        else if (errno != EINTR && errno != ECONNABORTED)
+            return;
+    }
+}
 
 bool LoopbackListener::has_pending(std::chrono::milliseconds wait) const
 {

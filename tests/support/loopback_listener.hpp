@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 
 namespace quillforge::testing {
 
@@ -16,6 +17,8 @@ public:
     int port() const { return m_port; }
     // The next connection (its descriptor, which the caller closes), or -1.
     int accept() const;
+    // Hands each connection to `handle`, which closes it, one at a time until stop().
+    void serve(std::function<void(int client)> const& handle) const;
     // Wakes a thread blocked in accept(), which then answers -1.
     void stop() const;
     // Whether a connection waits to be accepted within `wait`.

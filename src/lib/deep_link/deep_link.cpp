@@ -7,13 +7,13 @@
 
 namespace quillforge {
 
-void handle_deep_link_url(App& app, std::string_view link)
+void handle_deep_link_url(App& app, DeepLinkState& state, std::string_view link)
 {
     auto address = import_template_address(link);
     if (!address)
         return;
-    // Sent only after DeepLinkState has let go of its locks.
-    if (auto to_send = app.state<DeepLinkState>().park_unless_ready(std::move(*address)))
+    // Sent only after the state has let go of its locks.
+    if (auto to_send = state.park_unless_ready(std::move(*address)))
         (void)emit_import_template(app, std::move(*to_send));
 }
 
@@ -23,7 +23,7 @@ Result<void> emit_import_template(App& app, std::string url)
     return {};
 }
 
-void on_deep_link_urls(App& app, Json const& payload)
+void on_deep_link_urls(App& app, DeepLinkState& state, Json const& payload)
 {
     if (!payload.is_array())
         return;
@@ -37,10 +37,10 @@ void on_deep_link_urls(App& app, Json const& payload)
         links.push_back(url->href());
     }
     for (auto const& link : links)
-        handle_deep_link_url(app, link);
+        handle_deep_link_url(app, state, link);
 }
 
-void on_second_instance(App& app, std::vector<std::string> const& args, std::string const&)
+void on_second_instance(App& app, DeepLinkState& state, std::vector<std::string> const& args)
 {
     // Queued on the main thread ahead of any event the links below send, so the window is up before they arrive.
     app.run_on_main_thread([&app] {
@@ -55,7 +55,7 @@ void on_second_instance(App& app, std::vector<std::string> const& args, std::str
     constexpr std::string_view prefix = "quillforge://";
     for (auto const& arg : args) {
         if (arg.starts_with(prefix))
-            handle_deep_link_url(app, arg);
+            handle_deep_link_url(app, state, arg);
     }
 }
 

@@ -10,7 +10,7 @@ bool AppComponent::handle(BuiltinCall& call)
     auto const& command = call.command;
     // The shell is built with the application, so its own version is the package's.
     if (command == "version" || command == "shell_version")
-        call.responder.resolve_json(json_string(app.package().version.text()));
+        call.responder.resolve_json(json_string(app.package().version.to_string()));
     else if (command == "name")
         call.responder.resolve_json(json_string(app.package().name));
     else if (command == "identifier")

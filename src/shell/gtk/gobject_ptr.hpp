@@ -14,6 +14,9 @@ public:
     static GObjectPtr adopt(T* object) { return GObjectPtr(object); }
     // Adds a reference of its own.
     static GObjectPtr ref(T* object) { return GObjectPtr(object ? static_cast<T*>(g_object_ref(object)) : nullptr); }
+    // Takes over the floating reference of a new widget, or adds one where there is none: the container it goes
+    // into then takes a reference of its own, and ours keeps the widget's memory until we let go.
+    static GObjectPtr ref_sink(T* object) { return GObjectPtr(static_cast<T*>(g_object_ref_sink(object))); }
 
     GObjectPtr(GObjectPtr&& other) noexcept
         : m_object(std::exchange(other.m_object, nullptr))

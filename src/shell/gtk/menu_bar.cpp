@@ -155,7 +155,7 @@ GtkWidget* item_widget(App& app, MenuItem const& item, GtkWindow* window, WebKit
 
 }
 
-GtkWidget* build_menu_bar(App& app, Menu const& menu, GtkWindow* window, WebKitWebView* view, GtkAccelGroup* keys)
+GtkWidget* make_gtk_menu_bar(App& app, Menu const& menu, GtkWindow* window, WebKitWebView* view, GtkAccelGroup* keys)
 {
     auto* bar = gtk_menu_bar_new();
     for (auto const& submenu : menu.submenus) {

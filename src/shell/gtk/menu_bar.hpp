@@ -13,6 +13,6 @@ class App;
 // the window and the page's focused field. GTK has no Services, Hide, Hide Others or Show All (macOS keeps those in
 // its application menu), so they are left out, and with them a separator that would stand doubled or at an end.
 // Accelerators that the page's own field already handles (editing) are only shown; the others go into `keys`.
-GtkWidget* build_menu_bar(App& app, Menu const& menu, GtkWindow* window, WebKitWebView* view, GtkAccelGroup* keys);
+GtkWidget* make_gtk_menu_bar(App& app, Menu const& menu, GtkWindow* window, WebKitWebView* view, GtkAccelGroup* keys);
 
 }

@@ -55,35 +55,155 @@ struct PendingReply {
 
 }
 
+class WebWindow::Widgets {
+public:
+    GObjectPtr<WebKitUserContentManager> content_manager;
+    GObjectPtr<WebKitWebView> view;
+    GObjectPtr<GtkWidget> window;
+    // The window's content: the menu bar, once there is one, above the web view.
+    GObjectPtr<GtkWidget> content;
+    GObjectPtr<GtkWidget> menu_bar;
+    GObjectPtr<GtkAccelGroup> menu_keys;
+
+    GtkWindow* gtk_window() const { return GTK_WINDOW(window.get()); }
+    WebKitWebView* web_view() const { return view.get(); }
+
+    void show() const { gtk_widget_show_all(window.get()); }
+    void set_focus() const { gtk_window_present(gtk_window()); }
+    void unminimize() const { gtk_window_deiconify(gtk_window()); }
+
+    void start_dragging(Press const& press) const
+    {
+        gtk_window_begin_move_drag(gtk_window(), int(press.button), press.x_root, press.y_root, press.time);
+    }
+
+    void toggle_maximize() const
+    {
+        if (gtk_window_is_maximized(gtk_window()))
+            gtk_window_unmaximize(gtk_window());
+        else
+            gtk_window_maximize(gtk_window());
+    }
+
+    bool is_visible() const { return gtk_widget_get_visible(window.get()); }
+    bool is_focused() const { return gtk_window_is_active(gtk_window()); }
+    bool is_maximized() const { return gtk_window_is_maximized(gtk_window()); }
+    bool is_minimized() const { return state() & GDK_WINDOW_STATE_ICONIFIED; }
+    bool is_fullscreen() const { return state() & GDK_WINDOW_STATE_FULLSCREEN; }
+    bool is_decorated() const { return gtk_window_get_decorated(gtk_window()); }
+    bool is_resizable() const { return gtk_window_get_resizable(gtk_window()); }
+
+    std::string title() const
+    {
+        char const* text = gtk_window_get_title(gtk_window());
+        return text ? text : "";
+    }
+
+    double scale_factor() const { return gtk_widget_get_scale_factor(window.get()); }
+
+    // The whole client area, the menu bar included: on Linux the menu bar is part of the window.
+    PixelSize inner_size() const
+    {
+        int scale = gtk_widget_get_scale_factor(content.get());
+        return { gtk_widget_get_allocated_width(content.get()) * scale, gtk_widget_get_allocated_height(content.get()) * scale };
+    }
+
+    PixelSize outer_size() const
+    {
+        auto frame = frame_in_pixels();
+        return frame ? PixelSize { frame->width, frame->height } : PixelSize {};
+    }
+
+    PixelPosition inner_position() const
+    {
+        auto* gdk_window = gtk_widget_get_window(window.get());
+        if (!gdk_window)
+            return {};
+        int x = 0;
+        int y = 0;
+        gdk_window_get_origin(gdk_window, &x, &y);
+        int scale = gtk_widget_get_scale_factor(window.get());
+        return { x * scale, y * scale };
+    }
+
+    PixelPosition outer_position() const
+    {
+        auto frame = frame_in_pixels();
+        return frame ? PixelPosition { frame->x, frame->y } : PixelPosition {};
+    }
+
+    void set_menu(App& app, Menu const& menu)
+    {
+        if (menu_bar)
+            gtk_widget_destroy(menu_bar.get());
+        if (menu_keys)
+            gtk_window_remove_accel_group(gtk_window(), menu_keys.get());
+        menu_keys = GObjectPtr<GtkAccelGroup>::adopt(gtk_accel_group_new());
+        gtk_window_add_accel_group(gtk_window(), menu_keys.get());
+        menu_bar = GObjectPtr<GtkWidget>::ref_sink(make_gtk_menu_bar(app, menu, gtk_window(), view.get(), menu_keys.get()));
+        gtk_box_pack_start(GTK_BOX(content.get()), menu_bar.get(), FALSE, FALSE, 0);
+        gtk_widget_show_all(menu_bar.get());
+    }
+
+    void run_script(std::string const& script) const
+    {
+        webkit_web_view_evaluate_javascript(view.get(), script.c_str(), gssize(script.size()), nullptr, nullptr,
+            nullptr, nullptr, nullptr);
+    }
+
+private:
+    // None before the window is realized.
+    GdkWindowState state() const
+    {
+        auto* gdk_window = gtk_widget_get_window(window.get());
+        return gdk_window ? gdk_window_get_state(gdk_window) : GdkWindowState(0);
+    }
+
+    std::optional<GdkRectangle> frame_in_pixels() const
+    {
+        auto* gdk_window = gtk_widget_get_window(window.get());
+        if (!gdk_window)
+            return std::nullopt;
+        GdkRectangle frame;
+        gdk_window_get_frame_extents(gdk_window, &frame);
+        int scale = gtk_widget_get_scale_factor(window.get());
+        return GdkRectangle { frame.x * scale, frame.y * scale, frame.width * scale, frame.height * scale };
+    }
+};
+
 WebWindow::WebWindow(App& app, WindowConfig const& config, WebKitWebContext* context, bool automation)
     : m_app(app)
     , m_label(config.label)
+    , m_widgets(std::make_unique<Widgets>())
 {
-    auto content = GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
+    auto& widgets = *m_widgets;
+    widgets.content_manager = GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
+    auto* content_manager = widgets.content_manager.get();
     for (auto const& source : app.page_scripts(m_label)) {
         auto* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-        webkit_user_content_manager_add_script(content.get(), script);
+        webkit_user_content_manager_add_script(content_manager, script);
         webkit_user_script_unref(script);
     }
-    webkit_user_content_manager_register_script_message_handler_with_reply(content.get(), bridge_channel, nullptr);
-    g_signal_connect(content.get(), "script-message-with-reply-received::__shell", G_CALLBACK(on_message), this);
+    webkit_user_content_manager_register_script_message_handler_with_reply(content_manager, bridge_channel, nullptr);
+    g_signal_connect(content_manager, "script-message-with-reply-received::__shell", G_CALLBACK(on_message), this);
 
-    m_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
-        content.get(), "is-controlled-by-automation", gboolean(automation), nullptr));
-    auto* settings = webkit_web_view_get_settings(m_view);
+    widgets.view = GObjectPtr<WebKitWebView>::ref_sink(WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context",
+        context, "user-content-manager", content_manager, "is-controlled-by-automation", gboolean(automation), nullptr)));
+    auto* view = widgets.view.get();
+    auto* settings = webkit_web_view_get_settings(view);
 #ifndef NDEBUG
     webkit_settings_set_enable_developer_extras(settings, TRUE);
     webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
 #endif
     webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
     auto background = rgba(config.background);
-    webkit_web_view_set_background_color(m_view, &background);
-    g_signal_connect(m_view, "decide-policy", G_CALLBACK(on_decide_policy), this);
-    g_signal_connect(m_view, "button-press-event", G_CALLBACK(on_button_press), this);
+    webkit_web_view_set_background_color(view, &background);
+    g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
+    g_signal_connect(view, "button-press-event", G_CALLBACK(on_button_press), this);
 
-    m_window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    auto* window = GTK_WINDOW(m_window);
+    widgets.window = GObjectPtr<GtkWidget>::ref_sink(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+    auto* window = widgets.gtk_window();
     gtk_window_set_title(window, config.title.c_str());
     gtk_window_set_default_size(window, int(config.width), int(config.height));
     GdkGeometry hints {};
@@ -92,18 +212,18 @@ WebWindow::WebWindow(App& app, WindowConfig const& config, WebKitWebContext* con
     gtk_window_set_geometry_hints(window, nullptr, &hints, GDK_HINT_MIN_SIZE);
     gtk_window_set_resizable(window, config.resizable);
     gtk_window_set_decorated(window, config.decorated);
-    paint_background(m_window, config.background);
+    paint_background(GTK_WIDGET(window), config.background);
     set_icon(window, app.config().default_icon);
-    m_content = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
-    gtk_box_pack_end(GTK_BOX(m_content), GTK_WIDGET(m_view), TRUE, TRUE, 0);
-    gtk_container_add(GTK_CONTAINER(m_window), m_content);
-    m_destroy_handler = g_signal_connect(m_window, "destroy", G_CALLBACK(on_destroy), this);
+    widgets.content = GObjectPtr<GtkWidget>::ref_sink(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0));
+    gtk_box_pack_end(GTK_BOX(widgets.content.get()), GTK_WIDGET(view), TRUE, TRUE, 0);
+    gtk_container_add(GTK_CONTAINER(window), widgets.content.get());
+    g_signal_connect(window, "destroy", G_CALLBACK(on_destroy), this);
     // A page (or a WebDriver session) closing its view closes the window with it.
-    g_signal_connect_swapped(m_view, "close", G_CALLBACK(gtk_widget_destroy), m_window);
+    g_signal_connect_object(view, "close", G_CALLBACK(gtk_widget_destroy), window, G_CONNECT_SWAPPED);
 
-    webkit_web_view_load_uri(m_view, fmt::format("{}/{}", page_origin, config.page).c_str());
+    webkit_web_view_load_uri(view, fmt::format("{}/{}", page_origin, config.page).c_str());
     if (config.visible) {
-        gtk_widget_show_all(m_window);
+        gtk_widget_show_all(GTK_WIDGET(window));
         if (config.focused)
             gtk_window_present(window);
     }
@@ -111,13 +231,21 @@ WebWindow::WebWindow(App& app, WindowConfig const& config, WebKitWebContext* con
 
 WebWindow::~WebWindow()
 {
-    if (m_menu_keys)
-        g_object_unref(m_menu_keys);
-    if (!m_window)
-        return;
-    g_signal_handler_disconnect(m_window, m_destroy_handler);
-    gtk_widget_destroy(m_window);
+    if (m_widgets)
+        gtk_widget_destroy(release_widgets()->window.get());
 }
+
+std::unique_ptr<WebWindow::Widgets> WebWindow::release_widgets()
+{
+    auto widgets = std::move(m_widgets);
+    // WebKit may keep the content manager beyond the window, and a message arriving then must not reach us.
+    for (gpointer instance : { gpointer(widgets->content_manager.get()), gpointer(widgets->view.get()), gpointer(widgets->window.get()) })
+        g_signal_handlers_disconnect_by_data(instance, this);
+    return widgets;
+}
+
+GtkWindow* WebWindow::gtk_window() const { return when_open(&Widgets::gtk_window); }
+WebKitWebView* WebWindow::web_view() const { return when_open(&Widgets::web_view); }
 
 gboolean WebWindow::on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer self)
 {
@@ -128,7 +256,7 @@ gboolean WebWindow::on_message(WebKitUserContentManager*, JSCValue* value, WebKi
         text = chars;
         g_free(chars);
     }
-    char const* uri = window.m_view ? webkit_web_view_get_uri(window.m_view) : nullptr;
+    char const* uri = webkit_web_view_get_uri(window.m_widgets->view.get());
     bool own_page = uri && has_origin(uri, page_origin);
 
     auto* pending = new PendingReply { GObjectPtr<JSCContext>::ref(jsc_value_get_context(value)),
@@ -172,10 +300,8 @@ gboolean WebWindow::on_button_press(GtkWidget*, GdkEventButton* event, gpointer 
 void WebWindow::on_destroy(GtkWidget*, gpointer self)
 {
     auto& window = *static_cast<WebWindow*>(self);
-    window.m_window = nullptr;
-    window.m_view = nullptr;
-    window.m_content = nullptr;
-    window.m_menu_bar = nullptr;
+    // GTK holds the window until its destruction is over, and the children until it reaches them.
+    window.release_widgets();
     // Forgotten from an idle callback: this object is still inside its own signal handler here.
     struct Closed {
         App* app;
@@ -191,104 +317,28 @@ void WebWindow::on_destroy(GtkWidget*, gpointer self)
         new Closed { &window.m_app, window.m_label }, [](gpointer data) { delete static_cast<Closed*>(data); });
 }
 
-GdkWindowState WebWindow::window_state() const
-{
-    auto* gdk_window = m_window ? gtk_widget_get_window(m_window) : nullptr;
-    return gdk_window ? gdk_window_get_state(gdk_window) : GdkWindowState(0);
-}
-
-void WebWindow::show()
-{
-    if (m_window)
-        gtk_widget_show_all(m_window);
-}
-
-void WebWindow::set_focus()
-{
-    if (m_window)
-        gtk_window_present(GTK_WINDOW(m_window));
-}
-
-void WebWindow::unminimize()
-{
-    if (m_window)
-        gtk_window_deiconify(GTK_WINDOW(m_window));
-}
-
+void WebWindow::show() { when_open(&Widgets::show); }
+void WebWindow::set_focus() { when_open(&Widgets::set_focus); }
+void WebWindow::unminimize() { when_open(&Widgets::unminimize); }
 void WebWindow::start_dragging()
 {
-    if (m_window)
-        gtk_window_begin_move_drag(GTK_WINDOW(m_window), int(m_press.button), m_press.x_root, m_press.y_root, m_press.time);
+    when_open([this](Widgets& widgets) { widgets.start_dragging(m_press); });
 }
+void WebWindow::toggle_maximize() { when_open(&Widgets::toggle_maximize); }
 
-void WebWindow::toggle_maximize()
-{
-    if (!m_window)
-        return;
-    if (gtk_window_is_maximized(GTK_WINDOW(m_window)))
-        gtk_window_unmaximize(GTK_WINDOW(m_window));
-    else
-        gtk_window_maximize(GTK_WINDOW(m_window));
-}
-
-bool WebWindow::is_visible() const { return m_window && gtk_widget_get_visible(m_window); }
-bool WebWindow::is_focused() const { return m_window && gtk_window_is_active(GTK_WINDOW(m_window)); }
-bool WebWindow::is_maximized() const { return m_window && gtk_window_is_maximized(GTK_WINDOW(m_window)); }
-bool WebWindow::is_minimized() const { return window_state() & GDK_WINDOW_STATE_ICONIFIED; }
-bool WebWindow::is_fullscreen() const { return window_state() & GDK_WINDOW_STATE_FULLSCREEN; }
-bool WebWindow::is_decorated() const { return m_window && gtk_window_get_decorated(GTK_WINDOW(m_window)); }
-bool WebWindow::is_resizable() const { return m_window && gtk_window_get_resizable(GTK_WINDOW(m_window)); }
-
-std::string WebWindow::title() const
-{
-    char const* text = m_window ? gtk_window_get_title(GTK_WINDOW(m_window)) : nullptr;
-    return text ? text : "";
-}
-
-double WebWindow::scale_factor() const { return m_window ? gtk_widget_get_scale_factor(m_window) : 1.0; }
-
-// The whole client area, the menu bar included: on Linux the menu bar is part of the window.
-PixelSize WebWindow::inner_size() const
-{
-    if (!m_content)
-        return {};
-    int scale = gtk_widget_get_scale_factor(m_content);
-    return { gtk_widget_get_allocated_width(m_content) * scale, gtk_widget_get_allocated_height(m_content) * scale };
-}
-
-PixelSize WebWindow::outer_size() const
-{
-    auto* gdk_window = m_window ? gtk_widget_get_window(m_window) : nullptr;
-    if (!gdk_window)
-        return {};
-    GdkRectangle frame;
-    gdk_window_get_frame_extents(gdk_window, &frame);
-    int scale = gtk_widget_get_scale_factor(m_window);
-    return { frame.width * scale, frame.height * scale };
-}
-
-PixelPosition WebWindow::inner_position() const
-{
-    auto* gdk_window = m_window ? gtk_widget_get_window(m_window) : nullptr;
-    if (!gdk_window)
-        return {};
-    int x = 0;
-    int y = 0;
-    gdk_window_get_origin(gdk_window, &x, &y);
-    int scale = gtk_widget_get_scale_factor(m_window);
-    return { x * scale, y * scale };
-}
-
-PixelPosition WebWindow::outer_position() const
-{
-    auto* gdk_window = m_window ? gtk_widget_get_window(m_window) : nullptr;
-    if (!gdk_window)
-        return {};
-    GdkRectangle frame;
-    gdk_window_get_frame_extents(gdk_window, &frame);
-    int scale = gtk_widget_get_scale_factor(m_window);
-    return { frame.x * scale, frame.y * scale };
-}
+bool WebWindow::is_visible() const { return when_open(&Widgets::is_visible); }
+bool WebWindow::is_focused() const { return when_open(&Widgets::is_focused); }
+bool WebWindow::is_maximized() const { return when_open(&Widgets::is_maximized); }
+bool WebWindow::is_minimized() const { return when_open(&Widgets::is_minimized); }
+bool WebWindow::is_fullscreen() const { return when_open(&Widgets::is_fullscreen); }
+bool WebWindow::is_decorated() const { return when_open(&Widgets::is_decorated); }
+bool WebWindow::is_resizable() const { return when_open(&Widgets::is_resizable); }
+std::string WebWindow::title() const { return when_open(&Widgets::title); }
+double WebWindow::scale_factor() const { return when_open(&Widgets::scale_factor, 1.0); }
+PixelSize WebWindow::inner_size() const { return when_open(&Widgets::inner_size); }
+PixelSize WebWindow::outer_size() const { return when_open(&Widgets::outer_size); }
+PixelPosition WebWindow::inner_position() const { return when_open(&Widgets::inner_position); }
+PixelPosition WebWindow::outer_position() const { return when_open(&Widgets::outer_position); }
 
 std::optional<std::string> WebWindow::theme() const
 {
@@ -299,26 +349,12 @@ std::optional<std::string> WebWindow::theme() const
 
 void WebWindow::set_menu(Menu const& menu)
 {
-    if (!m_window)
-        return;
-    if (m_menu_bar)
-        gtk_widget_destroy(m_menu_bar);
-    if (m_menu_keys) {
-        gtk_window_remove_accel_group(GTK_WINDOW(m_window), m_menu_keys);
-        g_object_unref(m_menu_keys);
-    }
-    m_menu_keys = gtk_accel_group_new();
-    gtk_window_add_accel_group(GTK_WINDOW(m_window), m_menu_keys);
-    m_menu_bar = build_menu_bar(m_app, menu, GTK_WINDOW(m_window), m_view, m_menu_keys);
-    gtk_box_pack_start(GTK_BOX(m_content), m_menu_bar, FALSE, FALSE, 0);
-    gtk_widget_show_all(m_menu_bar);
+    when_open([&](Widgets& widgets) { widgets.set_menu(m_app, menu); });
 }
 
 void WebWindow::run_script(std::string const& script)
 {
-    if (m_view)
-        webkit_web_view_evaluate_javascript(m_view, script.c_str(), gssize(script.size()), nullptr, nullptr, nullptr,
-            nullptr, nullptr);
+    when_open([&](Widgets& widgets) { widgets.run_script(script); });
 }
 
 }

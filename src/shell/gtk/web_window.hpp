@@ -3,14 +3,17 @@
 #include "shell/app_config.hpp"
 #include "shell/window.hpp"
 
+#include <functional>
 #include <gtk/gtk.h>
+#include <memory>
 #include <webkit2/webkit2.h>
 
 namespace quillforge {
 
 class App;
 
-// A GTK window holding one web view on our page, with the bridge and the navigation rules.
+// A GTK window holding one web view on our page, with the bridge and the navigation rules. Once the user has closed
+// it, every operation does nothing and every question answers as for a window that is not there.
 class WebWindow final : public Window {
 public:
     WebWindow(App& app, WindowConfig const& config, WebKitWebContext* context, bool automation);
@@ -18,8 +21,9 @@ public:
     WebWindow(WebWindow const&) = delete;
     WebWindow& operator=(WebWindow const&) = delete;
 
-    GtkWindow* gtk_window() const { return m_window ? GTK_WINDOW(m_window) : nullptr; }
-    WebKitWebView* web_view() const { return m_view; }
+    // None once the window is closed.
+    GtkWindow* gtk_window() const;
+    WebKitWebView* web_view() const;
 
     std::string const& label() const override { return m_label; }
     void show() override;
@@ -45,22 +49,31 @@ public:
     void run_script(std::string const& script) override;
 
 private:
+    // The GTK objects of the open window and what each operation does with them.
+    class Widgets;
+
+    // The one check that the window is open: runs `operation` on its widgets, or answers `closed` (the answer
+    // type's default when none is given).
+    template<typename Operation, typename... Closed>
+    auto when_open(Operation operation, Closed... closed) const
+    {
+        using Answer = std::invoke_result_t<Operation, Widgets&>;
+        if (m_widgets)
+            return std::invoke(operation, *m_widgets);
+        return Answer(closed...);
+    }
+
     static gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer self);
-    static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer self);
+    static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer);
     static gboolean on_button_press(GtkWidget*, GdkEventButton* event, gpointer self);
     static void on_destroy(GtkWidget*, gpointer self);
 
-    GdkWindowState window_state() const;
+    // Disconnects every handler that calls back into this object, then lets go of the widgets.
+    std::unique_ptr<Widgets> release_widgets();
 
     App& m_app;
     std::string m_label;
-    GtkWidget* m_window = nullptr;
-    WebKitWebView* m_view = nullptr;
-    // The window's content: the menu bar, once there is one, above the web view.
-    GtkWidget* m_content = nullptr;
-    GtkWidget* m_menu_bar = nullptr;
-    GtkAccelGroup* m_menu_keys = nullptr;
-    gulong m_destroy_handler = 0;
+    std::unique_ptr<Widgets> m_widgets;
     // The last press on the page, which a drag started from the page continues.
     struct Press {
         guint button = GDK_BUTTON_PRIMARY;

@@ -37,11 +37,8 @@ void UpdaterComponent::initialize(App& app, Json const& settings)
     auto read = updater::read_updater_settings(configured);
     if (!read)
         fatal("invalid updater settings: " + read.error().message);
-    auto version = parse_semver(app.package().version.text());
-    if (!version)
-        fatal("the application version is not a semantic version");
     m_updater = std::make_unique<updater::Updater>(
-        std::move(*read), std::move(*version), m_executable.value_or(own_executable().path), std::move(roots));
+        std::move(*read), app.package().version, m_executable.value_or(own_executable().path), std::move(roots));
 }
 
 bool UpdaterComponent::handle(BuiltinCall& call)
