@@ -12,6 +12,7 @@ std::span<CommandSpec const> command_table();
 // Answers the request (now, or from a task on the runtime) and returns true; false for a name that is no command,
 // in which case the request is dropped unanswered and the caller answers "Command {} not found". Tests pass their
 // own table.
-bool invoke_handler(InvokeRequest request, CommandContext& context, std::span<CommandSpec const> table = command_table());
+bool invoke_handler(
+    InvokeRequest request, CommandContext& context, std::span<CommandSpec const> table = command_table());
 
 }

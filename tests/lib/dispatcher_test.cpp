@@ -17,7 +17,8 @@ struct Recorded {
 Recorded* g_recorded = nullptr;
 
 // A body that reads two texts and an optional inputs map, as the library's commands do.
-void run_two_texts(CommandCall& call, std::string const& group, std::string const& name, std::optional<InputsMap> const&)
+void run_two_texts(
+    CommandCall& call, std::string const& group, std::string const& name, std::optional<InputsMap> const&)
 {
     g_recorded->bodies_run.push_back(call.request.command);
     respond_group(call, Group { group, name, {} });

@@ -18,7 +18,8 @@ void command_fetch_template_from_url(CommandCall& call, std::string const& url)
 }
 
 constexpr CommandSpec table[] {
-    command<command_fetch_template_from_url>("fetch_template_from_url", CommandMode::Async, { { "url", ArgKind::Text } }),
+    command<command_fetch_template_from_url>(
+        "fetch_template_from_url", CommandMode::Async, { { "url", ArgKind::Text } }),
 };
 
 }

@@ -54,12 +54,15 @@ constexpr ArgSpec values_arg { "values", ArgKind::Values };
 
 constexpr CommandSpec table[] {
     command<command_get_instances>("get_instances", CommandMode::Async, { group_id_arg, template_id_arg }),
-    command<command_get_instance>("get_instance", CommandMode::Sync, { group_id_arg, template_id_arg, instance_id_arg }),
+    command<command_get_instance>(
+        "get_instance", CommandMode::Sync, { group_id_arg, template_id_arg, instance_id_arg }),
     command<command_create_instance>("create_instance", CommandMode::Sync,
         { group_id_arg, template_id_arg, name_arg, description_arg, content_arg, inputs_arg, values_arg }),
     command<command_save_instance>("save_instance", CommandMode::Sync,
-        { group_id_arg, template_id_arg, instance_id_arg, name_arg, description_arg, content_arg, inputs_arg, values_arg }),
-    command<command_delete_instance>("delete_instance", CommandMode::Sync, { group_id_arg, template_id_arg, instance_id_arg }),
+        { group_id_arg, template_id_arg, instance_id_arg, name_arg, description_arg, content_arg, inputs_arg,
+            values_arg }),
+    command<command_delete_instance>(
+        "delete_instance", CommandMode::Sync, { group_id_arg, template_id_arg, instance_id_arg }),
 };
 
 }

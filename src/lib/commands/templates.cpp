@@ -62,7 +62,8 @@ constexpr CommandSpec table[] {
         "rename_template", CommandMode::Sync, { group_id_arg, template_id_arg, { "newName", ArgKind::Text } }),
     command<command_save_template>(
         "save_template", CommandMode::Sync, { group_id_arg, template_id_arg, name_arg, content_arg, inputs_arg }),
-    command<command_import_template>("import_template", CommandMode::Sync, { group_id_arg, name_arg, content_arg, inputs_arg }),
+    command<command_import_template>(
+        "import_template", CommandMode::Sync, { group_id_arg, name_arg, content_arg, inputs_arg }),
 };
 
 }
