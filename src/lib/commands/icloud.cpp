@@ -20,7 +20,7 @@ void command_force_icloud_sync(CommandCall& call)
     auto folder = call.args().optional_text("folderPath");
     if (!folder)
         return call.reject(folder.error());
-    auto count = ICloudDownloader().download_pending(resolve_library_folder(call.context.settings_file, *folder));
+    auto count = ICloudDownloader(run_to_success).download_pending(resolve_library_folder(call.context.settings_file, *folder));
     call.resolve_json(std::to_string(count));
 }
 

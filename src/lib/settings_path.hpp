@@ -1,0 +1,16 @@
+#pragma once
+
+#include "library/settings.hpp"
+
+#include <string_view>
+
+namespace quillforge {
+
+// The application's identifier, which names its data folder.
+inline constexpr std::string_view app_identifier = "app.quillforge";
+
+// The application data folder's "settings.json", worked out anew from the environment on every call; fails with
+// "Cannot resolve app data dir: unknown path" when no home folder can be found.
+SettingsLocation settings_file_path();
+
+}
