@@ -51,8 +51,7 @@ Result<void> remove_entry_at(int dir_fd, char const* name)
     UniqueFd child(::openat(dir_fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (child.get() < 0)
         return last_os_error("openat");
-    if (auto removed = remove_contents(child.release()); !removed)
-        return removed;
+    TRY(remove_contents(child.release()));
     if (::unlinkat(dir_fd, name, AT_REMOVEDIR) != 0)
         return last_os_error("unlinkat");
     return {};
@@ -112,8 +111,7 @@ Result<void> create_directories(Path const& path, mode_t mode)
     if (error == ENOENT) {
         auto parent = path.parent_path();
         if (!parent.empty() && parent != path) {
-            if (auto above = create_directories(parent, mode); !above)
-                return above;
+            TRY(create_directories(parent, mode));
             error = mkdir_error(path, mode);
         }
     }
@@ -153,8 +151,7 @@ Result<void> remove_tree(Path const& path)
     UniqueFd dir(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (dir.get() < 0)
         return last_os_error("open");
-    if (auto removed = remove_contents(dir.release()); !removed)
-        return removed;
+    TRY(remove_contents(dir.release()));
     if (::rmdir(path.c_str()) != 0)
         return last_os_error("rmdir");
     return {};

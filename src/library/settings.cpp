@@ -77,8 +77,7 @@ Settings load_settings(SettingsLocation const& location)
 Result<void> save_settings(SettingsLocation const& location, Settings const& settings)
 {
     TRY(location);
-    if (auto folder = fs::create_directories(location->parent_path()); !folder)
-        return folder;
+    TRY(fs::create_directories(location->parent_path()));
     return replace_file(*location, compose_settings_text(settings));
 }
 

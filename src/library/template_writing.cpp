@@ -18,8 +18,7 @@ std::filesystem::path template_file_in(std::string const& folder) { return std::
 // Makes the folder (and every missing one above it) and writes its "template.md".
 Result<void> store_new_template(std::string const& folder, std::string_view text)
 {
-    if (auto made = fs::create_directories(folder); !made)
-        return made;
+    TRY(fs::create_directories(folder));
     return write_library_file(template_file_in(folder), text);
 }
 
@@ -27,14 +26,13 @@ Result<void> store_new_template(std::string const& folder, std::string_view text
 
 Result<Template> create_template(SettingsLocation const& location, std::string_view group_id, std::string_view name)
 {
-    auto root = TRY(require_root_folder(location));
     auto base = sanitize_name(name);
     if (base.empty())
         base = "new-template";
     // A second template of the same name must not overwrite the first one's file, so an id whose folder already
     // holds a "template.md" is passed over; a folder without one is taken as it is.
     auto free = TRY(find_free_id(
-        base, [&](std::string const& id) { return validate_path(root, { group_id, id }); },
+        base, [&](std::string const& id) { return library_path(location, { group_id, id }); },
         [](std::string const& folder) { return entry_exists(template_file_in(folder)); }));
     TRY(store_new_template(free.path, compose_template_markdown(name, "", std::nullopt)));
     return Template { std::move(free.id), std::string(name), std::string(), std::nullopt };
@@ -42,18 +40,16 @@ Result<Template> create_template(SettingsLocation const& location, std::string_v
 
 Result<void> delete_template(SettingsLocation const& location, std::string_view group_id, std::string_view template_id)
 {
-    auto root = TRY(require_root_folder(location));
-    auto path = TRY(validate_path(root, { group_id, template_id }));
+    auto path = TRY(library_path(location, { group_id, template_id }));
     return remove_if_present(path);
 }
 
 Result<Template> rename_template(SettingsLocation const& location, std::string_view group_id,
     std::string_view template_id, std::string_view new_name)
 {
-    auto root = TRY(require_root_folder(location));
-    auto old_path = TRY(validate_path(root, { group_id, template_id }));
+    auto old_path = TRY(library_path(location, { group_id, template_id }));
     auto id = sanitize_name(new_name);
-    auto new_path = TRY(validate_path(root, { group_id, id }));
+    auto new_path = TRY(library_path(location, { group_id, id }));
     // Checked before the folder moves, so a refusal leaves the library as it was.
     TRY(refuse_final_link(template_file_in(old_path)));
     TRY(fs::rename(old_path, new_path));
@@ -67,20 +63,18 @@ Result<Template> rename_template(SettingsLocation const& location, std::string_v
 Result<void> save_template(SettingsLocation const& location, std::string_view group_id, std::string_view template_id,
     std::string_view name, std::string_view content, std::optional<InputsMap> const& inputs)
 {
-    auto root = TRY(require_root_folder(location));
-    auto path = TRY(validate_path(root, { group_id, template_id, template_file }));
+    auto path = TRY(library_path(location, { group_id, template_id, template_file }));
     return write_library_file(path, compose_template_markdown(name, content, inputs));
 }
 
 Result<Template> import_template(SettingsLocation const& location, std::string_view group_id, std::string name,
     std::string content, std::optional<InputsMap> inputs)
 {
-    auto root = TRY(require_root_folder(location));
     auto base = sanitize_name(name);
     if (base.empty())
         base = "imported-template";
     auto free = TRY(find_free_id(
-        base, [&](std::string const& id) { return validate_path(root, { group_id, id }); },
+        base, [&](std::string const& id) { return library_path(location, { group_id, id }); },
         [](std::string const& folder) { return path_exists(folder); }));
     TRY(store_new_template(free.path, compose_template_markdown(name, content, inputs)));
     return Template { std::move(free.id), std::move(name), std::move(content), std::move(inputs) };

@@ -97,8 +97,7 @@ Result<void> Updater::download_and_install(std::uint64_t handle, ProgressSink co
     // Both are read before the download so that a broken signature costs no transfer.
     auto signature = TRY(parse_minisign_signature(update->package.signature));
     auto package = TRY(download(update->package.url, progress));
-    if (auto verified = verify_minisign(m_settings.public_key, signature, bytes_of(package)); !verified)
-        return verified;
+    TRY(verify_minisign(m_settings.public_key, signature, bytes_of(package)));
     if (!names_version(signature.trusted_comment, update->feed.version))
         return fail(fmt::format("the update signature is not for version {}", update->feed.version.to_string()));
     auto program = TRY(read_package_program(bytes_of(package)));
