@@ -2,7 +2,7 @@
 // arguments to the running instance; this does so without loading the full program and its GUI libraries, and
 // otherwise replaces itself with the full program, which then claims the single-instance lock as usual.
 
-#include "library/settings_path.hpp"
+#include "lib/settings_path.hpp"
 #include "shell/single_instance/hand_over.hpp"
 #include "shell/single_instance/socket_path.hpp"
 

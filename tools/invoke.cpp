@@ -3,7 +3,7 @@
 
 #include "lib/deep_link/deep_link_state.hpp"
 #include "lib/dispatcher.hpp"
-#include "library/settings_path.hpp"
+#include "lib/settings_path.hpp"
 #include "shell/async_runtime.hpp"
 #include "shell/platform/opener.hpp"
 

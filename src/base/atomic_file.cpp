@@ -1,14 +1,12 @@
 #include "base/atomic_file.hpp"
 
+#include "base/fs.hpp"
+#include "base/open_file.hpp"
+
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <fcntl.h>
 #include <fmt/format.h>
 #include <optional>
 #include <random>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace quillforge {
 
@@ -19,13 +17,10 @@ using Path = std::filesystem::path;
 // Writing through a link keeps the user's link in place; a dangling one is replaced by the file itself.
 Path resolve_link(Path const& path)
 {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+    auto st = fs::link_status(path);
+    if (!st || !S_ISLNK(st->st_mode))
         return path;
-    char resolved[PATH_MAX];
-    if (!::realpath(path.c_str(), resolved))
-        return path;
-    return resolved;
+    return fs::real_path(path).value_or(path);
 }
 
 std::string temporary_name(std::string const& file_name)
@@ -39,51 +34,33 @@ std::string temporary_name(std::string const& file_name)
     return fmt::format(".{}.tmp-{:016x}", file_name.substr(0, cut), random());
 }
 
-Result<void> write_all(int fd, std::string_view content)
-{
-    while (!content.empty()) {
-        ssize_t n = ::write(fd, content.data(), content.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return std::unexpected(os_error(errno));
-        }
-        content.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return {};
-}
-
 // Fills and closes the new file; every failure is reported with the first error met.
-Result<void> fill(int fd, std::string_view content, std::optional<mode_t> keep_mode)
+Result<void> fill(UniqueFd file, std::string_view content, std::optional<mode_t> keep_mode)
 {
     Result<void> result;
-    if (keep_mode && ::fchmod(fd, *keep_mode) != 0)
-        result = std::unexpected(os_error(errno));
+    if (keep_mode)
+        result = fs::change_mode(file, *keep_mode);
     if (result)
-        result = write_all(fd, content);
-    if (result && ::fsync(fd) != 0)
-        result = std::unexpected(os_error(errno));
-    if (::close(fd) != 0 && result)
-        result = std::unexpected(os_error(errno));
+        result = fs::write_all(file, content);
+    if (result)
+        result = fs::sync(file);
+    if (auto closed = fs::close(std::move(file)); !closed && result)
+        result = closed;
     return result;
 }
 
 // Makes the rename itself survive a power cut; a folder that refuses fsync changes nothing for the caller.
 void sync_folder(Path const& folder)
 {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
+    if (auto dir = fs::open_directory(folder))
+        fs::sync(*dir);
 }
 
 }
 
 Result<void> refuse_final_link(std::filesystem::path const& path)
 {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+    if (auto st = fs::link_status(path); st && S_ISLNK(st->st_mode))
         return fail(fmt::format("{} is a symbolic link; it is not written through", path.string()));
     return {};
 }
@@ -98,25 +75,27 @@ Result<void> replace_file(
     }
     Path target = final_link == FinalLink::Follow ? resolve_link(path) : path;
     std::optional<mode_t> keep_mode;
-    if (struct stat st {}; ::stat(target.c_str(), &st) == 0)
-        keep_mode = st.st_mode & 07777;
+    if (auto st = fs::status(target))
+        keep_mode = st->st_mode & 07777;
     Path folder = target.parent_path();
     if (folder.empty())
         folder = ".";
 
     Path temporary;
-    int fd = -1;
-    for (int attempt = 0; fd < 0; ++attempt) {
+    UniqueFd file;
+    for (int attempt = 0; !file; ++attempt) {
         temporary = folder / temporary_name(target.filename().string());
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, keep_mode ? 0600 : new_file_mode);
-        if (fd < 0 && (errno != EEXIST || attempt == 16))
-            return std::unexpected(os_error(errno));
+        auto created = fs::create_new_file(temporary, keep_mode ? 0600 : new_file_mode);
+        if (created)
+            file = std::move(*created);
+        else if (created.error().os_code != EEXIST || attempt == 16)
+            return std::unexpected(created.error());
     }
-    auto filled = fill(fd, content, keep_mode);
-    if (filled && ::rename(temporary.c_str(), target.c_str()) != 0)
-        filled = std::unexpected(os_error(errno));
+    auto filled = fill(std::move(file), content, keep_mode);
+    if (filled)
+        filled = fs::rename(temporary, target);
     if (!filled) {
-        ::unlink(temporary.c_str());
+        fs::remove_file(temporary);
         return filled;
     }
     sync_folder(folder);

@@ -6,9 +6,10 @@
 
 namespace quillforge {
 
-Error os_error(int error_number)
+Error os_error(int error_number, std::string_view os_call)
 {
-    return Error { std::string(std::strerror(error_number)) + " (os error " + std::to_string(error_number) + ")" };
+    return Error { std::string(std::strerror(error_number)) + " (os error " + std::to_string(error_number) + ")",
+        os_call, error_number };
 }
 
 void fatal(std::string_view message)

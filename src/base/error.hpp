@@ -10,6 +10,10 @@ namespace quillforge {
 // The failure of an operation, carrying the text the user (or the page) sees.
 struct Error {
     std::string message;
+    // For a failed OS call: its name ("openat") and errno, for callers that act on the cause. Never part of the
+    // message.
+    std::string_view os_call {};
+    int os_code = 0;
 };
 
 template<typename T>
@@ -29,7 +33,7 @@ inline std::unexpected<Error> fail(std::string message) { return std::unexpected
     })
 
 // "No such file or directory (os error 2)": the one place where errno becomes text.
-Error os_error(int error_number);
+Error os_error(int error_number, std::string_view os_call = {});
 
 // Internal failures that ordinary input cannot cause end the process at once.
 [[noreturn]] void fatal(std::string_view message);

@@ -1,9 +1,12 @@
 #include "base/fs.hpp"
 
 #include "base/unicode.hpp"
+#include "base/unique_fd.hpp"
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstdint>
 #include <fmt/format.h>
 #include <fcntl.h>
@@ -18,28 +21,10 @@ namespace {
 
 std::unexpected<Error> file_too_large() { return fail(fmt::format("file larger than the limit of {} bytes", max_file_size)); }
 
-std::unexpected<Error> last_os_error() { return std::unexpected(os_error(errno)); }
-
-// Owns one file descriptor.
-class Fd {
-public:
-    explicit Fd(int fd)
-        : m_fd(fd)
-    {
-    }
-    Fd(Fd const&) = delete;
-    Fd& operator=(Fd const&) = delete;
-    ~Fd()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    int get() const { return m_fd; }
-    int release() { return std::exchange(m_fd, -1); }
-
-private:
-    int m_fd;
-};
+std::unexpected<Error> last_os_error(std::string_view call)
+{
+    return std::unexpected(os_error(errno, call));
+}
 
 int mkdir_error(Path const& path, mode_t mode) { return ::mkdir(path.c_str(), mode) == 0 ? 0 : errno; }
 
@@ -57,18 +42,18 @@ Result<void> remove_entry_at(int dir_fd, char const* name)
 {
     struct stat st {};
     if (::fstatat(dir_fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return last_os_error();
+        return last_os_error("fstatat");
     if (!S_ISDIR(st.st_mode)) {
         if (::unlinkat(dir_fd, name, 0) != 0)
-            return last_os_error();
+            return last_os_error("unlinkat");
         return {};
     }
-    Fd child(::openat(dir_fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    UniqueFd child(::openat(dir_fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (child.get() < 0)
-        return last_os_error();
+        return last_os_error("openat");
     TRY(remove_contents(child.release()));
     if (::unlinkat(dir_fd, name, AT_REMOVEDIR) != 0)
-        return last_os_error();
+        return last_os_error("unlinkat");
     return {};
 }
 
@@ -77,7 +62,7 @@ Result<void> remove_contents(int dir_fd)
 {
     DIR* dir = ::fdopendir(dir_fd);
     if (!dir) {
-        auto error = last_os_error();
+        auto error = last_os_error("fdopendir");
         ::close(dir_fd);
         return error;
     }
@@ -93,7 +78,7 @@ Result<void> remove_contents(int dir_fd)
         errno = 0;
     }
     if (result && errno != 0)
-        result = last_os_error();
+        result = last_os_error("readdir");
     ::closedir(dir);
     return result;
 }
@@ -104,7 +89,7 @@ Result<struct stat> status(Path const& path)
 {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0)
-        return last_os_error();
+        return last_os_error("stat");
     return st;
 }
 
@@ -112,7 +97,7 @@ Result<struct stat> link_status(Path const& path)
 {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0)
-        return last_os_error();
+        return last_os_error("lstat");
     return st;
 }
 
@@ -133,20 +118,28 @@ Result<void> create_directories(Path const& path, mode_t mode)
     // EEXIST is fine only when a folder stands there (made earlier, or by someone else meanwhile).
     if (error == 0 || (error == EEXIST && is_folder(path)))
         return {};
-    return std::unexpected(os_error(error));
+    return std::unexpected(os_error(error, "mkdir"));
+}
+
+Result<Path> real_path(Path const& path)
+{
+    char resolved[PATH_MAX];
+    if (!::realpath(path.c_str(), resolved))
+        return last_os_error("realpath");
+    return Path(resolved);
 }
 
 Result<void> rename(Path const& from, Path const& to)
 {
     if (::rename(from.c_str(), to.c_str()) != 0)
-        return last_os_error();
+        return last_os_error("rename");
     return {};
 }
 
 Result<void> remove_file(Path const& path)
 {
     if (::unlink(path.c_str()) != 0)
-        return last_os_error();
+        return last_os_error("unlink");
     return {};
 }
 
@@ -155,12 +148,12 @@ Result<void> remove_tree(Path const& path)
     auto st = TRY(link_status(path));
     if (!is_directory(st))
         return remove_file(path);
-    Fd dir(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    UniqueFd dir(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (dir.get() < 0)
-        return last_os_error();
+        return last_os_error("open");
     TRY(remove_contents(dir.release()));
     if (::rmdir(path.c_str()) != 0)
-        return last_os_error();
+        return last_os_error("rmdir");
     return {};
 }
 
@@ -168,13 +161,13 @@ namespace {
 
 // Only regular files are read, and only up to the limit: a FIFO would block the reader for good, a device or a huge
 // file would fill the memory. Opened without blocking for the same reason; regular files ignore the flag.
-Result<std::string> read_all(Fd const& fd)
+Result<std::string> read_all(UniqueFd const& fd, std::string_view open_call)
 {
     if (fd.get() < 0)
-        return last_os_error();
+        return last_os_error(open_call);
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0)
-        return last_os_error();
+        return last_os_error("fstat");
     if (S_ISDIR(st.st_mode))
         return std::unexpected(os_error(EISDIR));
     if (!S_ISREG(st.st_mode))
@@ -194,7 +187,7 @@ Result<std::string> read_all(Fd const& fd)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return last_os_error();
+            return last_os_error("read");
         }
         if (n == 0)
             break;
@@ -215,7 +208,7 @@ Result<std::string> require_utf8(Result<std::string> content)
 
 }
 
-Result<std::string> read_file(Path const& path) { return read_all(Fd(::open(path.c_str(), read_flags))); }
+Result<std::string> read_file(Path const& path) { return read_all(UniqueFd(::open(path.c_str(), read_flags)), "open"); }
 
 Result<std::string> read_text_file(Path const& path) { return require_utf8(read_file(path)); }
 
@@ -223,20 +216,40 @@ Result<struct stat> status_at(DirectoryReader const& folder, std::string const& 
 {
     struct stat st {};
     if (::fstatat(folder.fd(), relative.c_str(), &st, 0) != 0)
-        return last_os_error();
+        return last_os_error("fstatat");
+    return st;
+}
+
+Result<struct stat> link_status_at(DirectoryReader const& folder, std::string const& relative)
+{
+    struct stat st {};
+    if (::fstatat(folder.fd(), relative.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return last_os_error("fstatat");
     return st;
 }
 
 Result<std::string> read_text_file_at(DirectoryReader const& folder, std::string const& relative)
 {
-    return require_utf8(read_all(Fd(::openat(folder.fd(), relative.c_str(), read_flags))));
+    return require_utf8(read_all(UniqueFd(::openat(folder.fd(), relative.c_str(), read_flags)), "openat"));
 }
 
 Result<DirectoryReader> DirectoryReader::open(Path const& path)
 {
     DIR* dir = ::opendir(path.c_str());
     if (!dir)
-        return last_os_error();
+        return last_os_error("opendir");
+    return DirectoryReader(dir);
+}
+
+Result<DirectoryReader> DirectoryReader::open_at(DirectoryReader const& folder, std::string const& relative)
+{
+    UniqueFd fd(::openat(folder.fd(), relative.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd)
+        return last_os_error("openat");
+    DIR* dir = ::fdopendir(fd.get());
+    if (!dir)
+        return last_os_error("fdopendir");
+    fd.release();
     return DirectoryReader(dir);
 }
 

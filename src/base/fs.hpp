@@ -9,7 +9,8 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
-// Thin wrappers of the file-system calls the back end makes; every failure carries the "… (os error N)" text.
+// Thin wrappers of the file-system calls the back end makes; every failure names its call and carries the
+// "… (os error N)" text.
 namespace quillforge::fs {
 
 using Path = std::filesystem::path;
@@ -18,6 +19,9 @@ using Path = std::filesystem::path;
 Result<struct stat> status(Path const& path);
 // lstat(2): describes a symbolic link itself.
 Result<struct stat> link_status(Path const& path);
+
+// realpath(3): the absolute path with every link resolved.
+Result<Path> real_path(Path const& path);
 
 bool is_directory(struct stat const& st);
 bool is_regular_file(struct stat const& st);
@@ -46,6 +50,8 @@ class DirectoryReader;
 
 // fstatat(2) relative to an open folder, following links: no walk of the folder's own path for each entry.
 Result<struct stat> status_at(DirectoryReader const& folder, std::string const& relative);
+// The same without following a final link.
+Result<struct stat> link_status_at(DirectoryReader const& folder, std::string const& relative);
 // read_text_file for a path relative to an open folder.
 Result<std::string> read_text_file_at(DirectoryReader const& folder, std::string const& relative);
 
@@ -60,6 +66,8 @@ struct DirectoryEntry {
 class DirectoryReader {
 public:
     static Result<DirectoryReader> open(Path const& path);
+    // A folder inside an open one; a link in its place is refused, never followed.
+    static Result<DirectoryReader> open_at(DirectoryReader const& folder, std::string const& relative);
 
     DirectoryReader(DirectoryReader&& other) noexcept;
     DirectoryReader& operator=(DirectoryReader&&) = delete;

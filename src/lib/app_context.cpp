@@ -2,7 +2,7 @@
 
 #include "base/error.hpp"
 #include "lib/access_rules.hpp"
-#include "library/settings_path.hpp"
+#include "lib/settings_path.hpp"
 #include "lib/embedded_assets.hpp"
 
 #include <cstring>

@@ -8,15 +8,17 @@
 #include "lib/deep_link/deep_link_state.hpp"
 #include "lib/dispatcher.hpp"
 #include "lib/menu_bar.hpp"
-#include "library/settings_path.hpp"
+#include "lib/settings_path.hpp"
 #include "shell/builder.hpp"
 #include "shell/components/deep_link_component.hpp"
+#include "shell/components/dialog_component.hpp"
 #include "shell/components/opener_component.hpp"
 #include "shell/components/process_component.hpp"
 #include "shell/components/single_instance_component.hpp"
-#include "shell/gtk/dialog_component.hpp"
 #include "shell/platform/opener.hpp"
 #include "shell/updater/updater_component.hpp"
+
+#include QF_BACKEND_HEADER
 
 #include <algorithm>
 #include <memory>
@@ -59,7 +61,7 @@ int run_app(int argc, char** argv)
     context->pick_folder = [&dialogs](FolderChoice choose) { dialogs.pick_folder(std::move(choose)); };
     builder.command_handler([context](InvokeRequest request) { return invoke_handler(std::move(request), *context); });
 
-    return builder.run(build_app_context_on_own_thread(), options);
+    return builder.run(build_app_context_on_own_thread(), make_backend, options);
 }
 
 }

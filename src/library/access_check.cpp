@@ -1,12 +1,11 @@
 #include "library/access_check.hpp"
 
+#include "base/fs.hpp"
+#include "base/open_file.hpp"
+
 #include <algorithm>
 #include <cerrno>
-#include <dirent.h>
-#include <fcntl.h>
 #include <string_view>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace quillforge {
 
@@ -18,14 +17,7 @@ constexpr char const* read_denied_text = "Read permission denied. On macOS, you 
 constexpr char const* write_denied_text = "Write permission denied. On macOS, you may need to grant Full Disk Access "
                                           "in System Settings > Privacy & Security.";
 
-bool can_list(std::string const& folder)
-{
-    DIR* listing = ::opendir(folder.c_str());
-    if (!listing)
-        return false;
-    ::closedir(listing);
-    return true;
-}
+bool can_list(std::string const& folder) { return fs::DirectoryReader::open(folder).has_value(); }
 
 // The probe's name is predictable, so a name already taken (perhaps by a planted link) is never opened: another
 // name is tried instead, and the file written is always one this call created.
@@ -34,17 +26,16 @@ bool can_write_test_file(std::string const& base_path)
     constexpr int attempts = 100;
     for (int attempt = 0; attempt < attempts; ++attempt) {
         std::string path = attempt == 0 ? base_path : base_path + "-" + std::to_string(attempt);
-        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST)
+        auto file = fs::create_new_file(path, 0666);
+        if (!file) {
+            if (file.error().os_code == EEXIST)
                 continue;
             return false;
         }
-        constexpr std::string_view content = "test";
-        bool written = ::write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size());
-        written = ::close(fd) == 0 && written;
+        bool written = fs::write_all(*file, "test").has_value();
+        written = fs::close(std::move(*file)) && written;
         // The removal may fail; the answer stays what the write found.
-        ::unlink(path.c_str());
+        fs::remove_file(path);
         return written;
     }
     return false;
@@ -54,8 +45,7 @@ bool can_write_test_file(std::string const& base_path)
 
 AccessCheckResult check_access(std::string const& folder, std::string const& timestamp)
 {
-    struct stat st;
-    if (::stat(folder.c_str(), &st) != 0)
+    if (!fs::status(folder))
         return { .error = missing_text, .error_code = "ENOENT" };
 
     AccessCheckResult result;

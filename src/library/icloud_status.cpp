@@ -1,14 +1,9 @@
 #include "library/icloud_status.hpp"
 
+#include "base/open_file.hpp"
 #include "library/icloud_walk.hpp"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace quillforge {
 
@@ -23,12 +18,10 @@ bool in_icloud_drive(std::string const& folder)
 // Reading one byte makes the file provider fetch the content when the tool cannot be used.
 void read_one_byte(std::string const& path)
 {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    char byte;
-    [[maybe_unused]] auto ignored = ::read(fd, &byte, 1);
-    ::close(fd);
+    if (auto file = fs::open_for_reading(path)) {
+        char byte;
+        fs::read_some(*file, { &byte, 1 });
+    }
 }
 
 }
@@ -59,21 +52,8 @@ std::uint32_t ICloudDownloader::download_pending(std::optional<std::string> cons
 void ICloudDownloader::download(std::string const& path) const
 {
     // The path is one argument of its own; no shell sees it.
-    std::string tool = m_tool_path;
-    std::string verb = "download";
-    std::string target = path;
-    std::vector<char*> argv { tool.data(), verb.data(), target.data(), nullptr };
-    pid_t pid = 0;
-    if (::posix_spawn(&pid, tool.c_str(), nullptr, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        pid_t waited;
-        do
-            waited = ::waitpid(pid, &status, 0);
-        while (waited < 0 && errno == EINTR);
-        if (waited == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0)
-            return;
-    }
-    read_one_byte(path);
+    if (!m_run(m_tool_path, { m_tool_path, "download", path }))
+        read_one_byte(path);
 }
 
 }

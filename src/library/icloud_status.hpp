@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/process.hpp"
 #include "library/records.hpp"
 
 #include <cstdint>
@@ -14,9 +15,10 @@ ICloudStatus icloud_status_of(std::optional<std::string> const& folder);
 // Asks the system to download every pending item of `folder`, one after the other.
 class ICloudDownloader {
 public:
-    // The tool is the system's; tests point it at a stand-in.
-    explicit ICloudDownloader(std::string tool_path = "/usr/bin/brctl")
-        : m_tool_path(std::move(tool_path))
+    // `run` starts the tool, which is the system's; tests point it at a stand-in.
+    explicit ICloudDownloader(ProcessRunner run, std::string tool_path = "/usr/bin/brctl")
+        : m_run(std::move(run))
+        , m_tool_path(std::move(tool_path))
     {
     }
 
@@ -26,6 +28,7 @@ public:
 private:
     void download(std::string const& path) const;
 
+    ProcessRunner m_run;
     std::string m_tool_path;
 };
 

@@ -1,12 +1,9 @@
 #include "library/icloud_walk.hpp"
 
 #include "base/dataless_flag.hpp"
+#include "base/fs.hpp"
 
-#include <dirent.h>
-#include <fcntl.h>
 #include <string_view>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace quillforge {
 
@@ -23,31 +20,22 @@ std::string join(std::string const& folder, std::string_view name)
     return path;
 }
 
-bool is_folder(int dir_fd, dirent const& entry, bool& known)
+// Links count as files, never as folders; an entry that cannot be examined is none of them.
+std::optional<bool> is_folder(fs::DirectoryReader const& listing, fs::DirectoryEntry const& entry)
 {
-    known = true;
-    if (entry.d_type != DT_UNKNOWN)
-        return entry.d_type == DT_DIR;
-    struct stat st;
-    if (::fstatat(dir_fd, entry.d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        known = false;
-        return false;
-    }
-    return S_ISDIR(st.st_mode);
+    if (entry.type != fs::EntryType::Unknown)
+        return entry.type == fs::EntryType::Directory;
+    auto st = fs::link_status_at(listing, entry.name);
+    if (!st)
+        return std::nullopt;
+    return fs::is_directory(*st);
 }
 
-void walk_open_folder(int dir_fd, std::string const& folder, std::uint32_t& budget,
+void walk_open_folder(fs::DirectoryReader& listing, std::string const& folder, std::uint32_t& budget,
     std::function<void(std::string)> const& on_item)
 {
-    DIR* listing = ::fdopendir(dir_fd);
-    if (!listing) {
-        ::close(dir_fd);
-        return;
-    }
-    while (dirent* entry = ::readdir(listing)) {
-        std::string_view name = entry->d_name;
-        if (name == "." || name == "..")
-            continue;
+    while (auto entry = listing.next_entry()) {
+        std::string_view name = entry->name;
         if (budget == 0)
             break;
         --budget;
@@ -60,14 +48,12 @@ void walk_open_folder(int dir_fd, std::string const& folder, std::uint32_t& budg
             continue;
         }
 
-        bool known = false;
-        bool folder_entry = is_folder(::dirfd(listing), *entry, known);
-        if (!known)
+        auto folder_entry = is_folder(listing, *entry);
+        if (!folder_entry)
             continue;
-        if (folder_entry) {
-            int child = ::openat(::dirfd(listing), entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (child >= 0)
-                walk_open_folder(child, join(folder, name), budget, on_item);
+        if (*folder_entry) {
+            if (auto child = fs::DirectoryReader::open_at(listing, entry->name))
+                walk_open_folder(*child, join(folder, name), budget, on_item);
             continue;
         }
         // Only macOS has the flag; elsewhere a plain file is never pending, so no status query is spent on it.
@@ -77,7 +63,6 @@ void walk_open_folder(int dir_fd, std::string const& folder, std::uint32_t& budg
                 on_item(std::move(path));
         }
     }
-    ::closedir(listing);
 }
 
 }
@@ -87,10 +72,8 @@ void walk_icloud_pending(std::string const& folder, std::uint32_t& budget,
 {
     if (budget == 0)
         return;
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    walk_open_folder(fd, folder, budget, on_item);
+    if (auto listing = fs::DirectoryReader::open(folder))
+        walk_open_folder(*listing, folder, budget, on_item);
 }
 
 }

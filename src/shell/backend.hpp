@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace quillforge {
 
@@ -24,5 +25,14 @@ public:
 
     virtual std::unique_ptr<Window> create_window(App& app, WindowConfig const& config) = 0;
 };
+
+struct BackendOptions {
+    // Names the web view's data folders.
+    std::string identifier;
+    bool automation = false;
+};
+
+// Every back end declares `make_backend` of this type in its own header; the build chooses which one is linked.
+using BackendFactory = std::function<std::unique_ptr<Backend>(BackendOptions)>;
 
 }

@@ -3,7 +3,6 @@
 #include "shell/components/app_component.hpp"
 #include "shell/components/event_component.hpp"
 #include "shell/components/window_component.hpp"
-#include "shell/gtk/gtk_backend.hpp"
 #include "shell/platform/relaunch.hpp"
 
 namespace quillforge {
@@ -40,14 +39,14 @@ AppBuilder& AppBuilder::command_handler(CommandHandler handler)
     return *this;
 }
 
-int AppBuilder::run(AppContext context, BuildOptions options)
+int AppBuilder::run(AppContext context, BackendFactory const& make_backend, BuildOptions options)
 {
     // Taken before anything runs, so that a restart starts the file an update may have put in its place.
     auto executable = own_executable();
     bool restart = false;
     int code = 0;
     {
-        auto backend = make_gtk_backend(GtkBackendOptions { context.config.identifier, options.automation });
+        auto backend = make_backend(BackendOptions { context.config.identifier, options.automation });
         App app(std::move(context), std::move(m_parts), std::move(backend));
         code = app.run();
         restart = app.restart_requested();

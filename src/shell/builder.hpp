@@ -35,9 +35,9 @@ public:
     // The runtime the application will own, reachable before it is built (commands capture it).
     AsyncRuntime& runtime() { return *m_parts.runtime; }
 
-    // Builds the application and runs its event loop; answers the process's exit status. After a restart request
-    // the program has been started again and the status is 0.
-    int run(AppContext context, BuildOptions options = {});
+    // Builds the application on the back end `make_backend` makes and runs its event loop; answers the process's
+    // exit status. After a restart request the program has been started again and the status is 0.
+    int run(AppContext context, BackendFactory const& make_backend, BuildOptions options = {});
 
 private:
     AppParts m_parts;

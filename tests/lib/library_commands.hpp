@@ -2,7 +2,7 @@
 
 #include "lib/dispatcher.hpp"
 #include "library/root_folder.hpp"
-#include "library/settings_path.hpp"
+#include "lib/settings_path.hpp"
 
 #include "support/temp_dir.hpp"
 

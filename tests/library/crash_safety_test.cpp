@@ -1,6 +1,5 @@
 #include "library/instances.hpp"
 #include "library/root_folder.hpp"
-#include "library/settings_path.hpp"
 #include "library/templates.hpp"
 
 #include "helpers/versioned_text.hpp"
@@ -75,7 +74,7 @@ Writer start_writer(stdfs::path const& file, unsigned first_version)
 
 TEST_F(CrashSafetyTest, AKilledWriterLeavesOneWholeVersion)
 {
-    auto location = settings_file_path();
+    auto location = settings_location();
     auto root = library_base() / "library";
     auto file = root / "g/t/template.md";
     stdfs::create_directories(file.parent_path());

@@ -111,11 +111,11 @@ TEST(ICloudDownloader, RunsTheToolPerItemWithThePathAsOneArgument)
     write_file(tool, "#!/bin/sh\nprintf '%s|%s|%s\\n' \"$#\" \"$1\" \"$2\" >> '" + log.string() + "'\n");
     std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
 
-    EXPECT_EQ(ICloudDownloader(tool.string()).download_pending(lib.string()), 2u);
+    EXPECT_EQ(ICloudDownloader(run_to_success, tool.string()).download_pending(lib.string()), 2u);
     auto lines = read_file(log);
     EXPECT_NE(lines.find("2|download|" + (lib / "with space; rm -rf x.md").string() + "\n"), std::string::npos) << lines;
     EXPECT_NE(lines.find("2|download|" + (lib / "b").string() + "\n"), std::string::npos) << lines;
-    EXPECT_EQ(ICloudDownloader(tool.string()).download_pending(std::nullopt), 0u);
+    EXPECT_EQ(ICloudDownloader(run_to_success, tool.string()).download_pending(std::nullopt), 0u);
 }
 
 TEST(ICloudDownloader, FallsBackToReadingOneByteWhenTheToolFails)
@@ -147,7 +147,7 @@ TEST(ICloudDownloader, FallsBackToReadingOneByteWhenTheToolFails)
     write_file(tool, "#!/bin/sh\nexit 3\n");
     std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
 
-    EXPECT_EQ(ICloudDownloader(tool.string()).download_pending(lib.string()), 3u);
+    EXPECT_EQ(ICloudDownloader(run_to_success, tool.string()).download_pending(lib.string()), 3u);
     for (auto& r : readers)
         EXPECT_TRUE(r.get());
 
@@ -155,5 +155,5 @@ TEST(ICloudDownloader, FallsBackToReadingOneByteWhenTheToolFails)
     auto none = dir / "none";
     std::filesystem::create_directories(none);
     touch(none / "gone.icloud");
-    EXPECT_EQ(ICloudDownloader((dir / "no-such-tool").string()).download_pending(none.string()), 1u);
+    EXPECT_EQ(ICloudDownloader(run_to_success, (dir / "no-such-tool").string()).download_pending(none.string()), 1u);
 }

@@ -1,6 +1,5 @@
 #include "library/library_listing.hpp"
 #include "library/root_folder.hpp"
-#include "library/settings_path.hpp"
 
 #include "base/fs.hpp"
 #include "support/temp_dir.hpp"
@@ -20,7 +19,7 @@ protected:
     void SetUp() override
     {
         TempHomeTest::SetUp();
-        ASSERT_TRUE(set_root_folder(settings_file_path(), root().string()));
+        ASSERT_TRUE(set_root_folder(settings_location(), root().string()));
     }
 
     stdfs::path root() const { return dir() / "library"; }
@@ -98,7 +97,7 @@ TEST_F(LibraryListingTest, GroupsAreFoldersAndLinksToFoldersUnderTheRoot)
     stdfs::create_symlink(root() / "notes.txt", root() / "file-link");
     stdfs::create_symlink(root() / "nowhere", root() / "dangling");
 
-    auto groups = list_groups(settings_file_path());
+    auto groups = list_groups(settings_location());
     EXPECT_EQ(ids_of(groups), (std::vector<std::string> { "a..b\\c", "archive", "caf\xEF\xBF\xBD", "linked", "Work" }));
     EXPECT_EQ(groups[2].name, groups[2].id);
     // A name that is not UTF-8 still shows what its folder holds.
@@ -126,16 +125,16 @@ TEST_F(LibraryListingTest, TiesKeepTheFolderListingOrder)
         if (name != "g")
             groups.push_back(name);
     groups.push_back("g");
-    EXPECT_EQ(ids_of(list_groups(settings_file_path())), groups);
+    EXPECT_EQ(ids_of(list_groups(settings_location())), groups);
 }
 
 TEST_F(LibraryListingTest, NoRootOrAMissingRootListsNothing)
 {
-    EXPECT_TRUE(list_groups(settings_file_path()).empty());
-    ASSERT_TRUE(set_root_folder(settings_file_path(), ""));
-    EXPECT_TRUE(list_groups(settings_file_path()).empty());
+    EXPECT_TRUE(list_groups(settings_location()).empty());
+    ASSERT_TRUE(set_root_folder(settings_location(), ""));
+    EXPECT_TRUE(list_groups(settings_location()).empty());
     stdfs::remove(dir() / "home/.local/share/app.quillforge/settings.json");
-    EXPECT_TRUE(list_groups(settings_file_path()).empty());
+    EXPECT_TRUE(list_groups(settings_location()).empty());
 }
 
 // Files that would block a reader or fill the memory are left out like any unreadable one, and the rest lists.
@@ -156,7 +155,7 @@ TEST_F(LibraryListingTest, HostileTemplateFilesAreLeftOut)
 
     auto templates = list_group_templates(group);
     EXPECT_EQ(ids_of(templates), (std::vector<std::string> { "limit", "fine" }));
-    EXPECT_EQ(ids_of(list_groups(settings_file_path())[0].templates), ids_of(templates));
+    EXPECT_EQ(ids_of(list_groups(settings_location())[0].templates), ids_of(templates));
 
     auto too_large = fs::read_text_file(group / "huge/template.md");
     ASSERT_FALSE(too_large);
@@ -178,8 +177,8 @@ TEST_F(LibraryListingTest, ParallelReadingKeepsTheOrder)
         }
     }
     ReadPool pool { [](std::function<void()> task) { std::thread(std::move(task)).detach(); }, 7 };
-    auto one_thread = list_groups(settings_file_path());
-    auto many = list_groups(settings_file_path(), pool);
+    auto one_thread = list_groups(settings_location());
+    auto many = list_groups(settings_location(), pool);
     ASSERT_EQ(ids_of(many), ids_of(one_thread));
     for (std::size_t g = 0; g < many.size(); ++g) {
         EXPECT_EQ(ids_of(many[g].templates), ids_of(one_thread[g].templates));

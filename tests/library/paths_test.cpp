@@ -1,7 +1,6 @@
 #include "library/paths.hpp"
 #include "library/root_folder.hpp"
 #include "library/sanitize_name.hpp"
-#include "library/settings_path.hpp"
 
 #include "support/temp_dir.hpp"
 
@@ -87,10 +86,10 @@ class RequireRootFolderTest : public quillforge::testing::TempHomeTest {};
 
 TEST_F(RequireRootFolderTest, AnyStoredTextIsTheRoot)
 {
-    auto none = require_root_folder(settings_file_path());
+    auto none = require_root_folder(settings_location());
     ASSERT_FALSE(none);
     EXPECT_EQ(none.error().message, "No root folder selected");
 
-    ASSERT_TRUE(set_root_folder(settings_file_path(), ""));
-    EXPECT_EQ(require_root_folder(settings_file_path()).value(), "");
+    ASSERT_TRUE(set_root_folder(settings_location(), ""));
+    EXPECT_EQ(require_root_folder(settings_location()).value(), "");
 }

@@ -1,13 +1,10 @@
 #include "library/root_folder.hpp"
-#include "library/settings_path.hpp"
 
 #include "support/temp_dir.hpp"
 #include "support/as_nobody.hpp"
 
 #include <gtest/gtest.h>
-#include <pwd.h>
 #include <thread>
-#include <unistd.h>
 
 using namespace quillforge;
 using quillforge::testing::read_file;
@@ -19,28 +16,9 @@ namespace {
 class SettingsTest : public quillforge::testing::TempHomeTest {
 protected:
     stdfs::path settings_file() const { return home() / ".local/share/app.quillforge/settings.json"; }
-    SettingsLocation location() const { return settings_file_path(); }
+    SettingsLocation location() const { return settings_location(); }
 };
 
-}
-
-TEST_F(SettingsTest, FileLocationFollowsTheDataHomeConvention)
-{
-    EXPECT_EQ(settings_file_path().value(), settings_file());
-
-    setenv("XDG_DATA_HOME", (dir() / "data").c_str(), 1);
-    EXPECT_EQ(settings_file_path().value(), dir() / "data/app.quillforge/settings.json");
-
-    for (char const* ignored : { "", "relative/data" }) {
-        setenv("XDG_DATA_HOME", ignored, 1);
-        EXPECT_EQ(settings_file_path().value(), settings_file()) << ignored;
-    }
-
-    unsetenv("XDG_DATA_HOME");
-    setenv("HOME", "", 1);
-    passwd* user = ::getpwuid(::getuid());
-    ASSERT_NE(user, nullptr);
-    EXPECT_EQ(settings_file_path().value(), stdfs::path(user->pw_dir) / ".local/share/app.quillforge/settings.json");
 }
 
 TEST_F(SettingsTest, ReadsEveryAcceptedShapeAndNothingElse)
@@ -100,8 +78,7 @@ TEST_F(SettingsTest, WritesTheExactText)
 TEST_F(SettingsTest, SavingFailuresAnswerTheSystemTextAndKeepTheOldFile)
 {
     write_file(dir() / "not-a-folder", "");
-    setenv("XDG_DATA_HOME", (dir() / "not-a-folder").c_str(), 1);
-    auto blocked = set_root_folder(settings_file_path(), "/lib");
+    auto blocked = set_root_folder(dir() / "not-a-folder/app.quillforge/settings.json", "/lib");
     ASSERT_FALSE(blocked);
     EXPECT_EQ(blocked.error().message, "Not a directory (os error 20)");
 
@@ -155,8 +132,7 @@ TEST_F(SettingsTest, SelectRootFolderStoresTheChoiceOrLeavesTheFileAlone)
     EXPECT_EQ(get_root_folder(location()), "/caf\xEF\xBF\xBD");
 
     write_file(dir() / "not-a-folder", "");
-    setenv("XDG_DATA_HOME", (dir() / "not-a-folder").c_str(), 1);
-    auto unsaved = select_root_folder(settings_file_path(), choosing("/elsewhere"));
+    auto unsaved = select_root_folder(dir() / "not-a-folder/app.quillforge/settings.json", choosing("/elsewhere"));
     ASSERT_FALSE(unsaved);
     EXPECT_EQ(unsaved.error().message, "Not a directory (os error 20)");
 }

@@ -29,6 +29,8 @@ protected:
 
     std::filesystem::path const& dir() const { return m_dir.path(); }
     std::filesystem::path home() const { return m_dir / "home"; }
+    // Where the application keeps its settings under this HOME.
+    std::filesystem::path settings_location() const { return home() / ".local/share/app.quillforge/settings.json"; }
 
 private:
     TempDir m_dir;

@@ -15,7 +15,8 @@ void command_check_icloud_status(CommandCall& call, std::optional<std::string> c
 
 void command_force_icloud_sync(CommandCall& call, std::optional<std::string> const& folder)
 {
-    auto count = ICloudDownloader().download_pending(resolve_library_folder(call.context.settings_file, folder));
+    auto count
+        = ICloudDownloader(run_to_success).download_pending(resolve_library_folder(call.context.settings_file, folder));
     call.resolve_json(std::to_string(count));
 }
 

@@ -1,4 +1,4 @@
-#include "shell/gtk/dialog_component.hpp"
+#include "shell/components/dialog_component.hpp"
 
 #include "shell/app.hpp"
 #include "shell/gtk/web_window.hpp"

@@ -28,7 +28,7 @@ void delete_task(gpointer data) { delete static_cast<Task*>(data); }
 
 class GtkBackend final : public Backend {
 public:
-    explicit GtkBackend(GtkBackendOptions options)
+    explicit GtkBackend(BackendOptions options)
         : m_options(std::move(options))
         , m_main_thread(std::this_thread::get_id())
     {
@@ -105,7 +105,7 @@ private:
         return static_cast<GtkBackend*>(self)->m_first_view;
     }
 
-    GtkBackendOptions m_options;
+    BackendOptions m_options;
     std::thread::id m_main_thread;
     GObjectPtr<WebKitWebContext> m_context;
     App* m_app = nullptr;
@@ -115,7 +115,7 @@ private:
 
 }
 
-std::unique_ptr<Backend> make_gtk_backend(GtkBackendOptions options)
+std::unique_ptr<Backend> make_backend(BackendOptions options)
 {
     return std::make_unique<GtkBackend>(std::move(options));
 }

@@ -1,13 +1,10 @@
 #include "shell/platform/relaunch.hpp"
 
-#include "base/error.hpp"
+#include "base/process.hpp"
 
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <spawn.h>
-
-extern char** environ;
 
 namespace quillforge {
 
@@ -30,15 +27,11 @@ Executable own_executable()
 
 void relaunch(Executable const& executable)
 {
-    std::vector<char*> argv;
-    for (auto const& argument : executable.arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    if (argv.empty())
-        argv.push_back(const_cast<char*>(executable.path.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (int error = posix_spawn(&pid, executable.path.c_str(), nullptr, nullptr, argv.data(), environ); error != 0)
-        std::fprintf(stderr, "unable to restart %s: %s\n", executable.path.c_str(), os_error(error).message.c_str());
+    auto arguments = executable.arguments;
+    if (arguments.empty())
+        arguments.push_back(executable.path.string());
+    if (auto started = spawn_process(executable.path, arguments); !started)
+        std::fprintf(stderr, "unable to restart %s: %s\n", executable.path.c_str(), started.error().message.c_str());
 }
 
 }

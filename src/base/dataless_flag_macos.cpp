@@ -4,14 +4,10 @@
 
 namespace quillforge {
 
-bool has_dataless_flag([[maybe_unused]] std::string const& path)
+bool has_dataless_flag(std::string const& path)
 {
-#ifdef __APPLE__
     struct stat st;
     return ::lstat(path.c_str(), &st) == 0 && (st.st_flags & 0x40000000u) != 0;
-#else
-    return false;
-#endif
 }
 
 }

@@ -8,7 +8,8 @@
 
 namespace quillforge {
 
-// "dialog": native message windows and the folder picker; replaces the page's alert and confirm.
+// "dialog": native message windows and the folder picker; replaces the page's alert and confirm. The back end's
+// folder defines it, as the windows are the platform's own.
 class DialogComponent final : public Component {
 public:
     using FolderChoice = std::function<void(std::optional<std::filesystem::path>)>;

@@ -1,0 +1,7 @@
+#include "base/dataless_flag.hpp"
+
+namespace quillforge {
+
+bool has_dataless_flag(std::string const&) { return false; }
+
+}
