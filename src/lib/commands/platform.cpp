@@ -1,4 +1,7 @@
 #include "lib/commands/command_areas.hpp"
+#include "shell/platform/platform_name.hpp"
+
+#include <string>
 
 namespace quillforge {
 
@@ -7,11 +10,7 @@ namespace {
 // The page's title bar keeps room for macOS window buttons only when this says "darwin".
 void command_platform(CommandCall& call)
 {
-#ifdef __APPLE__
-    call.resolve_json("\"darwin\"");
-#else
-    call.resolve_json("\"linux\"");
-#endif
+    call.resolve_json("\"" + std::string(platform_name()) + "\"");
 }
 
 constexpr CommandSpec table[] {
