@@ -53,7 +53,7 @@ int main(int argc, char** argv)
     std::promise<InvokeAnswer> answered;
     auto answer = answered.get_future();
     Responder responder([&answered](InvokeAnswer a) { answered.set_value(std::move(a)); });
-    if (!invoke_handler_once(InvokeRequest { argv[1], std::move(args), std::move(responder) }, context)) {
+    if (!invoke_handler(InvokeRequest { argv[1], std::move(args), std::move(responder) }, context)) {
         std::cout << json_string("Command " + std::string(argv[1]) + " not found") << '\n';
         return 3;
     }

@@ -3,6 +3,7 @@
 #include <expected>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace quillforge {
 
@@ -15,6 +16,17 @@ template<typename T>
 using Result = std::expected<T, Error>;
 
 inline std::unexpected<Error> fail(std::string message) { return std::unexpected(Error { std::move(message) }); }
+
+// Evaluates a Result; on failure the enclosing function returns its error, otherwise the expression yields the value
+// (nothing for Result<void>); an lvalue given to it is moved from. A GNU statement expression, which g++ and clang
+// both accept; __extension__ keeps -Wpedantic quiet about it.
+#define TRY(expression)                                                                                                \
+    __extension__({                                                                                                    \
+        auto&& try_result_ = (expression);                                                                             \
+        if (!try_result_) [[unlikely]]                                                                                 \
+            return std::unexpected(std::move(try_result_).error());                                                    \
+        std::move(try_result_).value();                                                                                \
+    })
 
 // "No such file or directory (os error 2)": the one place where errno becomes text.
 Error os_error(int error_number);

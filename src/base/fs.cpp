@@ -66,8 +66,7 @@ Result<void> remove_entry_at(int dir_fd, char const* name)
     Fd child(::openat(dir_fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (child.get() < 0)
         return last_os_error();
-    if (auto removed = remove_contents(child.release()); !removed)
-        return removed;
+    TRY(remove_contents(child.release()));
     if (::unlinkat(dir_fd, name, AT_REMOVEDIR) != 0)
         return last_os_error();
     return {};
@@ -127,8 +126,7 @@ Result<void> create_directories(Path const& path, mode_t mode)
     if (error == ENOENT) {
         auto parent = path.parent_path();
         if (!parent.empty() && parent != path) {
-            if (auto above = create_directories(parent, mode); !above)
-                return above;
+            TRY(create_directories(parent, mode));
             error = mkdir_error(path, mode);
         }
     }
@@ -154,16 +152,13 @@ Result<void> remove_file(Path const& path)
 
 Result<void> remove_tree(Path const& path)
 {
-    auto st = link_status(path);
-    if (!st)
-        return std::unexpected(st.error());
-    if (!is_directory(*st))
+    auto st = TRY(link_status(path));
+    if (!is_directory(st))
         return remove_file(path);
     Fd dir(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (dir.get() < 0)
         return last_os_error();
-    if (auto removed = remove_contents(dir.release()); !removed)
-        return removed;
+    TRY(remove_contents(dir.release()));
     if (::rmdir(path.c_str()) != 0)
         return last_os_error();
     return {};

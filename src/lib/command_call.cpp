@@ -16,13 +16,6 @@ void respond_record(CommandCall& call, Result<T> record, Writer write)
 
 }
 
-void respond_json(CommandCall& call, Result<std::string> json_text)
-{
-    if (!json_text)
-        return call.reject(std::move(json_text.error()));
-    call.resolve_json(std::move(*json_text));
-}
-
 void respond_unit(CommandCall& call, Result<void> result)
 {
     if (!result)

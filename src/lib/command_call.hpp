@@ -1,7 +1,6 @@
 #pragma once
 
 #include "base/error.hpp"
-#include "library/args.hpp"
 #include "library/records.hpp"
 #include "lib/command_context.hpp"
 #include "shell/invoke.hpp"
@@ -11,31 +10,16 @@
 
 namespace quillforge {
 
-// One call of a command while its body runs: the request, its argument reader and the context.
+// One call of a command while its body runs: the request and the context.
 struct CommandCall {
     InvokeRequest request;
     CommandContext& context;
-
-    ArgReader args() const { return ArgReader(request.command, request.args); }
 
     void resolve_json(std::string json_text) { request.responder.resolve_json(std::move(json_text)); }
     void reject(Error error) { request.responder.reject(std::move(error.message)); }
 };
 
-// Moves a read argument into `out`, or answers its refusal; chained with && so that reading stops at the first.
-template<typename T>
-bool take_arg(CommandCall& call, Result<T> read, T& out)
-{
-    if (!read) {
-        call.reject(std::move(read.error()));
-        return false;
-    }
-    out = std::move(*read);
-    return true;
-}
-
 // The answers of command bodies; a failure's text reaches the page unchanged.
-void respond_json(CommandCall& call, Result<std::string> json_text);
 void respond_unit(CommandCall& call, Result<void> result);
 void respond_optional_string(CommandCall& call, Result<std::optional<std::string>> text);
 void respond_group(CommandCall& call, Result<Group> group);

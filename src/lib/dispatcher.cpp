@@ -1,72 +1,52 @@
 #include "lib/dispatcher.hpp"
 
-#include "lib/commands.hpp"
+#include "lib/commands/command_areas.hpp"
 
 #include <algorithm>
-#include <array>
 #include <memory>
+#include <vector>
 
 namespace quillforge {
 
-std::span<CommandEntry const> command_table()
+namespace {
+
+// Reads the arguments where the body runs, as the body itself would; the first refusal is the answer.
+void run_command(CommandSpec const& spec, CommandCall& call)
 {
-    static constexpr std::array table {
-        CommandEntry { "platform", CommandMode::Sync, command_platform },
-        CommandEntry { "frontend_ready", CommandMode::Sync, command_frontend_ready },
-        CommandEntry { "get_groups", CommandMode::Async, command_get_groups },
-        CommandEntry { "create_group", CommandMode::Sync, command_create_group },
-        CommandEntry { "delete_group", CommandMode::Sync, command_delete_group },
-        CommandEntry { "rename_group", CommandMode::Sync, command_rename_group },
-        CommandEntry { "get_template", CommandMode::Sync, command_get_template },
-        CommandEntry { "get_templates", CommandMode::Async, command_get_templates },
-        CommandEntry { "save_template", CommandMode::Sync, command_save_template },
-        CommandEntry { "get_instances", CommandMode::Async, command_get_instances },
-        CommandEntry { "get_instance", CommandMode::Sync, command_get_instance },
-        CommandEntry { "save_instance", CommandMode::Sync, command_save_instance },
-        CommandEntry { "create_instance", CommandMode::Sync, command_create_instance },
-        CommandEntry { "delete_instance", CommandMode::Sync, command_delete_instance },
-        CommandEntry { "get_root_folder", CommandMode::Sync, command_get_root_folder },
-        CommandEntry { "set_root_folder", CommandMode::Sync, command_set_root_folder },
-        CommandEntry { "create_template", CommandMode::Sync, command_create_template },
-        CommandEntry { "delete_template", CommandMode::Sync, command_delete_template },
-        CommandEntry { "rename_template", CommandMode::Sync, command_rename_template },
-        CommandEntry { "import_template", CommandMode::Sync, command_import_template },
-        CommandEntry { "select_root_folder", CommandMode::Async, command_select_root_folder },
-        CommandEntry { "check_access", CommandMode::Sync, command_check_access },
-        CommandEntry { "open_privacy_settings", CommandMode::Sync, command_open_privacy_settings },
-        CommandEntry { "show_group_in_finder", CommandMode::Sync, command_show_group_in_finder },
-        CommandEntry { "show_template_in_finder", CommandMode::Sync, command_show_template_in_finder },
-        CommandEntry { "check_icloud_status", CommandMode::Async, command_check_icloud_status },
-        CommandEntry { "force_icloud_sync", CommandMode::Async, command_force_icloud_sync },
-        CommandEntry { "fetch_template_from_url", CommandMode::Async, command_fetch_template_from_url },
-    };
+    auto values = read_args(ArgReader(call.request.command, call.request.args), spec.args());
+    if (!values)
+        return call.reject(std::move(values.error()));
+    spec.run(call, *values);
+}
+
+}
+
+std::span<CommandSpec const> command_table()
+{
+    static std::vector<CommandSpec> const table = [] {
+        std::vector<CommandSpec> all;
+        for (auto area : { platform_commands(), frontend_ready_commands(), settings_commands(), group_commands(),
+                 template_commands(), instance_commands(), access_commands(), icloud_commands(), download_commands() })
+            all.insert(all.end(), area.begin(), area.end());
+        return all;
+    }();
     return table;
 }
 
-bool invoke_handler(InvokeRequest request, CommandContext& context, std::span<CommandEntry const> table)
+bool invoke_handler(InvokeRequest request, CommandContext& context, std::span<CommandSpec const> table)
 {
-    auto it = std::ranges::find_if(table, [&](CommandEntry const& e) { return e.name == request.command; });
+    auto it = std::ranges::find_if(table, [&](CommandSpec const& e) { return e.name == request.command; });
     if (it == table.end())
         return false;
-    auto run = it->run;
-    if (it->mode == CommandMode::Sync) {
+    CommandSpec const& spec = *it;
+    if (spec.mode == CommandMode::Sync) {
         CommandCall call { std::move(request), context };
-        run(call);
+        run_command(spec, call);
         return true;
     }
     auto call = std::make_shared<CommandCall>(std::move(request), context);
-    context.spawn([call, run] { run(*call); });
+    context.spawn([call, &spec] { run_command(spec, *call); });
     return true;
-}
-
-bool invoke_handler(InvokeRequest request, CommandContext& context)
-{
-    return invoke_handler(std::move(request), context, command_table());
-}
-
-bool invoke_handler_once(InvokeRequest request, CommandContext& context)
-{
-    return invoke_handler(std::move(request), context);
 }
 
 }

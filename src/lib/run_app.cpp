@@ -53,7 +53,7 @@ int run_app(int argc, char** argv)
     context->open_path = open_path_with_default_app;
     context->open_url = open_uri_with_default_app;
     context->pick_folder = [&dialogs](FolderChoice choose) { dialogs.pick_folder(std::move(choose)); };
-    builder.command_handler([context](InvokeRequest request) { return invoke_handler_once(std::move(request), *context); });
+    builder.command_handler([context](InvokeRequest request) { return invoke_handler(std::move(request), *context); });
 
     return builder.run(build_app_context_on_own_thread(), options);
 }

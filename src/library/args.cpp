@@ -1,5 +1,7 @@
 #include "library/args.hpp"
 
+#include "library/input_definition_field.hpp"
+
 #include <charconv>
 #include <fmt/format.h>
 
@@ -83,29 +85,33 @@ std::expected<std::optional<std::vector<std::string>>, std::string> read_options
     return options;
 }
 
+// One field of either form of a definition.
+std::expected<void, std::string> read_field(InputDefinitionField field, Json const& value, InputDefinition& def)
+{
+    switch (field) {
+    case InputDefinitionField::Type:
+        if (!value.is_string())
+            return Reason(invalid_type_reason(value, "a string"));
+        def.type = value.get<std::string>();
+        return {};
+    case InputDefinitionField::Default:
+        def.default_value = value.is_null() ? std::nullopt : std::optional<Json>(value);
+        return {};
+    case InputDefinitionField::Description: def.description = TRY(read_optional_string(value)); return {};
+    case InputDefinitionField::Options: def.options = TRY(read_options(value)); return {};
+    case InputDefinitionField::Unknown: return {};
+    }
+    return {};
+}
+
 std::expected<InputDefinition, std::string> read_definition_object(Json const& object)
 {
     InputDefinition def;
     bool has_type = false;
     for (auto const& [key, value] : object.items()) {
-        if (key == "type") {
-            if (!value.is_string())
-                return Reason(invalid_type_reason(value, "a string"));
-            def.type = value.get<std::string>();
-            has_type = true;
-        } else if (key == "default") {
-            def.default_value = value.is_null() ? std::nullopt : std::optional<Json>(value);
-        } else if (key == "description") {
-            auto description = read_optional_string(value);
-            if (!description)
-                return Reason(description.error());
-            def.description = std::move(*description);
-        } else if (key == "options") {
-            auto options = read_options(value);
-            if (!options)
-                return Reason(options.error());
-            def.options = std::move(*options);
-        }
+        auto field = input_definition_field_from_name(key);
+        TRY(read_field(field, value, def));
+        has_type = has_type || field == InputDefinitionField::Type;
     }
     if (!has_type)
         return Reason("missing field `type`");
@@ -116,26 +122,11 @@ std::expected<InputDefinition, std::string> read_definition_array(Json const& ar
 {
     if (array.empty())
         return Reason("invalid length 0, expected struct InputDefinition with 4 elements");
-    if (array.size() > 4)
+    if (array.size() > input_definition_field_names.size())
         return Reason(fmt::format("invalid length {}, expected fewer elements in array", array.size()));
     InputDefinition def;
-    if (!array[0].is_string())
-        return Reason(invalid_type_reason(array[0], "a string"));
-    def.type = array[0].get<std::string>();
-    if (array.size() > 1 && !array[1].is_null())
-        def.default_value = array[1];
-    if (array.size() > 2) {
-        auto description = read_optional_string(array[2]);
-        if (!description)
-            return Reason(description.error());
-        def.description = std::move(*description);
-    }
-    if (array.size() > 3) {
-        auto options = read_options(array[3]);
-        if (!options)
-            return Reason(options.error());
-        def.options = std::move(*options);
-    }
+    for (std::size_t i = 0; i < array.size(); ++i)
+        TRY(read_field(static_cast<InputDefinitionField>(i), array[i], def));
     return def;
 }
 
@@ -159,9 +150,7 @@ std::expected<InputsMap, std::string> read_input_definitions_json(Json const& va
             def = read_definition_array(definition);
         else
             def = Reason(invalid_type_reason(definition, "struct InputDefinition"));
-        if (!def)
-            return Reason(def.error());
-        inputs.set(name, std::move(*def));
+        inputs.set(name, TRY(std::move(def)));
     }
     return inputs;
 }
@@ -205,35 +194,35 @@ Result<std::optional<std::string>> ArgReader::optional_text(std::string_view key
     return std::move(*text);
 }
 
-Result<InputsMap> ArgReader::inputs() const
+Result<InputsMap> ArgReader::inputs(std::string_view key) const
 {
-    auto const* value = member("inputs");
+    auto const* value = member(key);
     if (!value)
-        return refuse_missing("inputs");
+        return refuse_missing(key);
     auto inputs = read_input_definitions_json(*value);
     if (!inputs)
-        return refuse("inputs", inputs.error());
+        return refuse(key, inputs.error());
     return std::move(*inputs);
 }
 
-Result<std::optional<InputsMap>> ArgReader::optional_inputs() const
+Result<std::optional<InputsMap>> ArgReader::optional_inputs(std::string_view key) const
 {
-    auto const* value = member("inputs");
+    auto const* value = member(key);
     if (!value || value->is_null())
         return std::nullopt;
     auto inputs = read_input_definitions_json(*value);
     if (!inputs)
-        return refuse("inputs", inputs.error());
+        return refuse(key, inputs.error());
     return std::optional<InputsMap>(std::move(*inputs));
 }
 
-Result<ValuesMap> ArgReader::values() const
+Result<ValuesMap> ArgReader::values(std::string_view key) const
 {
-    auto const* value = member("values");
+    auto const* value = member(key);
     if (!value)
-        return refuse_missing("values");
+        return refuse_missing(key);
     if (!value->is_object())
-        return refuse("values", invalid_type_reason(*value, "a map"));
+        return refuse(key, invalid_type_reason(*value, "a map"));
     return *value;
 }
 

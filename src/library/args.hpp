@@ -26,9 +26,9 @@ public:
 
     Result<std::string> text(std::string_view key) const;
     Result<std::optional<std::string>> optional_text(std::string_view key) const;
-    Result<InputsMap> inputs() const;
-    Result<std::optional<InputsMap>> optional_inputs() const;
-    Result<ValuesMap> values() const;
+    Result<InputsMap> inputs(std::string_view key = "inputs") const;
+    Result<std::optional<InputsMap>> optional_inputs(std::string_view key = "inputs") const;
+    Result<ValuesMap> values(std::string_view key = "values") const;
 
 private:
     Json const* member(std::string_view key) const;

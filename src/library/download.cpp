@@ -21,16 +21,14 @@ enum class Refusal { None, Status, TooLarge };
 
 Result<ParsedTemplate> fetch_template_from_url(std::string_view text, std::string_view root_certificates)
 {
-    auto url = parse_url(text);
-    if (!url)
-        return std::unexpected(url.error());
-    if (url->scheme() != "https" && url->scheme() != "http")
+    auto url = TRY(parse_url(text));
+    if (url.scheme() != "https" && url.scheme() != "http")
         return fail("Only http and https URLs are supported");
 
     long status = 0;
     Refusal refusal = Refusal::None;
     std::string body;
-    http::GetRequest request { *url, root_certificates };
+    http::GetRequest request { url, root_certificates };
     request.on_head = [&](http::ResponseHead const& head) {
         status = head.status;
         if (status < 200 || status > 299)

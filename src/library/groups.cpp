@@ -10,46 +10,27 @@ namespace quillforge {
 
 Result<Group> create_group(SettingsLocation const& location, std::string_view name)
 {
-    auto root = require_root_folder(location);
-    if (!root)
-        return std::unexpected(root.error());
     auto id = sanitize_name(name);
     if (id.empty())
         id = "new-group";
-    auto path = validate_path(*root, { id });
-    if (!path)
-        return std::unexpected(path.error());
-    if (auto made = fs::create_directories(*path); !made)
-        return std::unexpected(made.error());
+    auto path = TRY(library_path(location, { id }));
+    TRY(fs::create_directories(path));
     return Group { id, id, {} };
 }
 
 Result<void> delete_group(SettingsLocation const& location, std::string_view group_id)
 {
-    auto root = require_root_folder(location);
-    if (!root)
-        return std::unexpected(root.error());
-    auto path = validate_path(*root, { group_id });
-    if (!path)
-        return std::unexpected(path.error());
-    return remove_if_present(*path);
+    auto path = TRY(library_path(location, { group_id }));
+    return remove_if_present(path);
 }
 
 Result<Group> rename_group(SettingsLocation const& location, std::string_view group_id, std::string_view new_name)
 {
-    auto root = require_root_folder(location);
-    if (!root)
-        return std::unexpected(root.error());
-    auto old_path = validate_path(*root, { group_id });
-    if (!old_path)
-        return std::unexpected(old_path.error());
+    auto old_path = TRY(library_path(location, { group_id }));
     auto id = sanitize_name(new_name);
-    auto new_path = validate_path(*root, { id });
-    if (!new_path)
-        return std::unexpected(new_path.error());
-    if (auto renamed = fs::rename(*old_path, *new_path); !renamed)
-        return std::unexpected(renamed.error());
-    return Group { id, id, list_group_templates(*new_path) };
+    auto new_path = TRY(library_path(location, { id }));
+    TRY(fs::rename(old_path, new_path));
+    return Group { id, id, list_group_templates(new_path) };
 }
 
 }

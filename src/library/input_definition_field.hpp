@@ -1,22 +1,23 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace quillforge {
 
-// The keys of an input definition; any other key is skipped with its value.
+// The fields of an input definition, in the order of its array form; any other key is skipped with its value.
 enum class InputDefinitionField { Type, Default, Description, Options, Unknown };
+
+inline constexpr std::array<std::string_view, 4> input_definition_field_names { "type", "default", "description",
+    "options" };
 
 constexpr InputDefinitionField input_definition_field_from_name(std::string_view name)
 {
-    if (name == "type")
-        return InputDefinitionField::Type;
-    if (name == "default")
-        return InputDefinitionField::Default;
-    if (name == "description")
-        return InputDefinitionField::Description;
-    if (name == "options")
-        return InputDefinitionField::Options;
+    for (std::size_t i = 0; i < input_definition_field_names.size(); ++i) {
+        if (input_definition_field_names[i] == name)
+            return static_cast<InputDefinitionField>(i);
+    }
     return InputDefinitionField::Unknown;
 }
 

@@ -33,10 +33,7 @@ std::vector<Instance> get_instances(SettingsLocation const& location, std::strin
     std::string_view template_id, ReadPool const& pool)
 {
     std::vector<Instance> instances;
-    auto root = load_settings(location).root_folder;
-    if (!root)
-        return instances;
-    auto folder = validate_path(*root, { group_id, template_id });
+    auto folder = library_path(location, { group_id, template_id });
     if (!folder)
         return instances;
     auto reader = fs::DirectoryReader::open(*folder);
@@ -65,10 +62,7 @@ std::vector<Instance> get_instances(SettingsLocation const& location, std::strin
 std::optional<Instance> get_instance(SettingsLocation const& location, std::string_view group_id,
     std::string_view template_id, std::string_view instance_id)
 {
-    auto root = load_settings(location).root_folder;
-    if (!root)
-        return std::nullopt;
-    auto path = validate_path(*root, { group_id, template_id, std::string(instance_id) + ".md" });
+    auto path = instance_file_path(location, group_id, template_id, instance_id);
     if (!path)
         return std::nullopt;
     auto text = fs::read_text_file(*path);

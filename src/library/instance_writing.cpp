@@ -11,12 +11,6 @@ namespace quillforge {
 
 namespace {
 
-Result<std::string> variation_path(
-    std::string_view root, std::string_view group_id, std::string_view template_id, std::string_view instance_id)
-{
-    return validate_path(root, { group_id, template_id, std::string(instance_id) + ".md" });
-}
-
 std::string compose(InstanceFields const& fields, std::string const& created_at, std::string const& updated_at)
 {
     return compose_instance_markdown(fields.name, fields.description, fields.content, fields.inputs, fields.values,
@@ -40,9 +34,6 @@ std::optional<std::string> stored_creation_time(std::filesystem::path const& pat
 Result<Instance> create_instance(
     SettingsLocation const& location, std::string_view group_id, std::string_view template_id, InstanceFields fields)
 {
-    auto root = require_root_folder(location);
-    if (!root)
-        return std::unexpected(root.error());
     auto base = sanitize_name(fields.name);
     // A variation file named "template.md" would take the template's place.
     if (base == "template")
@@ -50,46 +41,33 @@ Result<Instance> create_instance(
     else if (base.empty())
         base = "new-instance";
     auto now = now_iso8601_utc();
-    auto free = find_free_id(
-        base, [&](std::string const& id) { return variation_path(*root, group_id, template_id, id); },
-        [](std::string const& path) { return entry_exists(path); });
-    if (!free)
-        return std::unexpected(free.error());
-    if (auto written = write_library_file(free->path, compose(fields, now, now)); !written)
-        return std::unexpected(written.error());
+    auto free = TRY(find_free_id(
+        base, [&](std::string const& id) { return instance_file_path(location, group_id, template_id, id); },
+        [](std::string const& path) { return entry_exists(path); }));
+    TRY(write_library_file(free.path, compose(fields, now, now)));
     std::optional<std::string> description;
     if (!fields.description.empty())
         description = std::move(fields.description);
-    return Instance { std::move(free->id), std::move(fields.name), std::move(description), std::move(fields.content),
+    return Instance { std::move(free.id), std::move(fields.name), std::move(description), std::move(fields.content),
         std::move(fields.inputs), std::move(fields.values), now, now };
 }
 
 Result<void> save_instance(SettingsLocation const& location, std::string_view group_id, std::string_view template_id,
     std::string_view instance_id, InstanceFields const& fields)
 {
-    auto root = require_root_folder(location);
-    if (!root)
-        return std::unexpected(root.error());
-    auto path = variation_path(*root, group_id, template_id, instance_id);
-    if (!path)
-        return std::unexpected(path.error());
+    auto path = TRY(instance_file_path(location, group_id, template_id, instance_id));
     auto created_at = now_iso8601_utc();
-    if (auto stored = stored_creation_time(*path, instance_id))
+    if (auto stored = stored_creation_time(path, instance_id))
         created_at = std::move(*stored);
     auto updated_at = now_iso8601_utc();
-    return write_library_file(*path, compose(fields, created_at, updated_at));
+    return write_library_file(path, compose(fields, created_at, updated_at));
 }
 
 Result<void> delete_instance(SettingsLocation const& location, std::string_view group_id,
     std::string_view template_id, std::string_view instance_id)
 {
-    auto root = require_root_folder(location);
-    if (!root)
-        return std::unexpected(root.error());
-    auto path = variation_path(*root, group_id, template_id, instance_id);
-    if (!path)
-        return std::unexpected(path.error());
-    return fs::remove_file(*path);
+    auto path = TRY(instance_file_path(location, group_id, template_id, instance_id));
+    return fs::remove_file(path);
 }
 
 }

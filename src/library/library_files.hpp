@@ -18,7 +18,8 @@ bool entry_exists(std::filesystem::path const& path);
 Result<void> remove_if_present(std::filesystem::path const& path);
 
 // Library files are replaced whole; new ones get octal 666 reduced by the umask. A link to a file is refused with
-// an error naming it, so a library from elsewhere cannot make a save write outside it.
+// an error naming it, so a library from elsewhere cannot make a save write outside it. Every library save goes
+// through here so that none can leave out the link refusal, which replace_file does not make by default.
 Result<void> write_library_file(std::filesystem::path const& path, std::string_view text);
 
 struct FreeId {
@@ -33,11 +34,9 @@ Result<FreeId> find_free_id(std::string const& base, MakePath make_path, IsTaken
 {
     std::string candidate = base;
     for (unsigned long long counter = 1;; ++counter) {
-        Result<std::string> path = make_path(candidate);
-        if (!path)
-            return std::unexpected(path.error());
-        if (!is_taken(*path))
-            return FreeId { std::move(candidate), std::move(*path) };
+        std::string path = TRY(make_path(candidate));
+        if (!is_taken(path))
+            return FreeId { std::move(candidate), std::move(path) };
         candidate = base + "-" + std::to_string(counter);
     }
 }

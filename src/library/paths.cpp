@@ -40,4 +40,16 @@ Result<std::string> validate_path(std::string_view root, std::initializer_list<s
     return joined;
 }
 
+Result<std::string> library_path(SettingsLocation const& location, std::initializer_list<std::string_view> ids)
+{
+    auto root = TRY(require_root_folder(location));
+    return validate_path(root, ids);
+}
+
+Result<std::string> instance_file_path(SettingsLocation const& location, std::string_view group_id,
+    std::string_view template_id, std::string_view instance_id)
+{
+    return library_path(location, { group_id, template_id, std::string(instance_id) + ".md" });
+}
+
 }

@@ -17,4 +17,12 @@ Result<std::string> require_root_folder(SettingsLocation const& location);
 // purely textual: nothing on disk is looked at.
 Result<std::string> validate_path(std::string_view root, std::initializer_list<std::string_view> components);
 
+// The checked path of the ids inside the library folder the settings name: require_root_folder's refusal without
+// one, else validate_path's answer.
+Result<std::string> library_path(SettingsLocation const& location, std::initializer_list<std::string_view> ids);
+
+// A variation's file: "<instance id>.md" in its template's folder, checked as library_path checks.
+Result<std::string> instance_file_path(SettingsLocation const& location, std::string_view group_id,
+    std::string_view template_id, std::string_view instance_id);
+
 }

@@ -45,8 +45,7 @@ Result<std::optional<std::string>> select_root_folder(SettingsLocation const& lo
     if (!chosen)
         return std::optional<std::string> {};
     std::string folder = decode_utf8_lossy(chosen->native());
-    if (auto saved = set_root_folder(location, folder); !saved)
-        return std::unexpected(saved.error());
+    TRY(set_root_folder(location, folder));
     return std::optional<std::string> { std::move(folder) };
 }
 

@@ -76,10 +76,8 @@ Settings load_settings(SettingsLocation const& location)
 
 Result<void> save_settings(SettingsLocation const& location, Settings const& settings)
 {
-    if (!location)
-        return std::unexpected(location.error());
-    if (auto folder = fs::create_directories(location->parent_path()); !folder)
-        return folder;
+    TRY(location);
+    TRY(fs::create_directories(location->parent_path()));
     return replace_file(*location, compose_settings_text(settings));
 }
 

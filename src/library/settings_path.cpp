@@ -51,10 +51,8 @@ Result<std::filesystem::path> app_data_dir()
 
 SettingsLocation settings_file_path()
 {
-    auto folder = app_data_dir();
-    if (!folder)
-        return std::unexpected(folder.error());
-    return *folder / "settings.json";
+    auto folder = TRY(app_data_dir());
+    return folder / "settings.json";
 }
 
 }

@@ -8,10 +8,7 @@ namespace quillforge {
 
 std::vector<Template> get_templates(SettingsLocation const& location, std::string_view group_id, ReadPool const& pool)
 {
-    auto root = load_settings(location).root_folder;
-    if (!root)
-        return {};
-    auto path = validate_path(*root, { group_id });
+    auto path = library_path(location, { group_id });
     if (!path)
         return {};
     return list_group_templates(*path, pool);
@@ -20,10 +17,7 @@ std::vector<Template> get_templates(SettingsLocation const& location, std::strin
 std::optional<Template> get_template(
     SettingsLocation const& location, std::string_view group_id, std::string_view template_id)
 {
-    auto root = load_settings(location).root_folder;
-    if (!root)
-        return std::nullopt;
-    auto path = validate_path(*root, { group_id, template_id, "template.md" });
+    auto path = library_path(location, { group_id, template_id, "template.md" });
     if (!path)
         return std::nullopt;
     auto text = fs::read_text_file(*path);

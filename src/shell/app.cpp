@@ -74,8 +74,7 @@ void App::emit_to(std::string const& window_label, std::string event, Json paylo
 
 Result<void> App::set_menu(Menu const& menu)
 {
-    if (auto checked = check_menu(menu); !checked)
-        return checked;
+    TRY(check_menu(menu));
     for (auto const& [label, window] : m_windows)
         window->set_menu(menu);
     return {};

@@ -17,20 +17,11 @@ struct Recorded {
 Recorded* g_recorded = nullptr;
 
 // A body that reads two texts and an optional inputs map, as the library's commands do.
-void run_two_texts(CommandCall& call)
+void run_two_texts(
+    CommandCall& call, std::string const& group, std::string const& name, std::optional<InputsMap> const&)
 {
-    auto args = call.args();
-    auto group = args.text("groupId");
-    if (!group)
-        return call.reject(group.error());
-    auto name = args.text("name");
-    if (!name)
-        return call.reject(name.error());
-    auto inputs = args.optional_inputs();
-    if (!inputs)
-        return call.reject(inputs.error());
     g_recorded->bodies_run.push_back(call.request.command);
-    respond_group(call, Group { *group, *name, {} });
+    respond_group(call, Group { group, name, {} });
 }
 
 void run_failing(CommandCall& call)
@@ -41,19 +32,17 @@ void run_failing(CommandCall& call)
 
 std::thread::id g_async_thread;
 
-void run_async(CommandCall& call)
+void run_async(CommandCall& call, std::optional<std::string> path)
 {
     g_async_thread = std::this_thread::get_id();
-    auto path = call.args().optional_text("folderPath");
-    if (!path)
-        return call.reject(path.error());
-    respond_optional_string(call, *path);
+    respond_optional_string(call, std::move(path));
 }
 
-constexpr CommandEntry test_table[] {
-    { "get_template", CommandMode::Sync, run_two_texts },
-    { "get_templates", CommandMode::Sync, run_failing },
-    { "check_icloud_status", CommandMode::Async, run_async },
+constexpr CommandSpec test_table[] {
+    command<run_two_texts>("get_template", CommandMode::Sync,
+        { { "groupId", ArgKind::Text }, { "name", ArgKind::Text }, { "inputs", ArgKind::Inputs, optional_arg } }),
+    command<run_failing>("get_templates", CommandMode::Sync),
+    command<run_async>("check_icloud_status", CommandMode::Async, { { "folderPath", ArgKind::Text, optional_arg } }),
 };
 
 class DispatcherTest : public ::testing::Test {
@@ -146,7 +135,7 @@ TEST(Dispatcher, PlatformNamesThisBuildsPlatformWhateverTheArguments)
     std::vector<InvokeAnswer> answers;
     for (auto const* args : { "{}", R"({"x":1})" }) {
         Responder responder([&](InvokeAnswer a) { answers.push_back(std::move(a)); });
-        EXPECT_TRUE(invoke_handler_once(InvokeRequest { "platform", Json::parse(args), std::move(responder) }, context));
+        EXPECT_TRUE(invoke_handler(InvokeRequest { "platform", Json::parse(args), std::move(responder) }, context));
     }
     ASSERT_EQ(answers.size(), 2u);
     for (auto const& a : answers) {

@@ -19,17 +19,6 @@ constexpr std::string_view invalid_ipv6 = "invalid IPv6 address";
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-int hex_digit(char c)
-{
-    if (is_digit(c))
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 std::vector<std::string_view> split_dots(std::string_view text)
 {
     std::vector<std::string_view> parts;
@@ -59,7 +48,7 @@ std::optional<std::uint64_t> parse_ipv4_number(std::string_view input)
     }
     std::uint64_t value = 0;
     for (char c : input) {
-        int digit = hex_digit(c);
+        int digit = hex_digit_value(c);
         if (digit < 0 || digit >= radix)
             return std::nullopt;
         value = std::min<std::uint64_t>(value * static_cast<std::uint64_t>(radix) + static_cast<std::uint64_t>(digit), std::uint64_t { 1 } << 40);
@@ -132,8 +121,8 @@ std::optional<std::array<std::uint16_t, 8>> parse_ipv6_pieces(std::string_view i
         }
         unsigned value = 0;
         std::size_t length = 0;
-        while (length < 4 && !end() && hex_digit(at(p)) >= 0) {
-            value = value * 16 + static_cast<unsigned>(hex_digit(at(p)));
+        while (length < 4 && !end() && hex_digit_value(at(p)) >= 0) {
+            value = value * 16 + static_cast<unsigned>(hex_digit_value(at(p)));
             ++p;
             ++length;
         }

@@ -48,7 +48,11 @@ constexpr ByteSet const& byte_set(EncodeSet set)
     return c0_control;
 }
 
-int hex_value(char c)
+}
+
+bool in_encode_set(unsigned char byte, EncodeSet set) { return byte_set(set)[byte]; }
+
+int hex_digit_value(char c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -58,10 +62,6 @@ int hex_value(char c)
         return c - 'A' + 10;
     return -1;
 }
-
-}
-
-bool in_encode_set(unsigned char byte, EncodeSet set) { return byte_set(set)[byte]; }
 
 void append_percent_encoded(std::string& out, std::string_view text, EncodeSet set)
 {
@@ -86,8 +86,8 @@ std::string percent_decode(std::string_view text)
     for (std::size_t i = 0; i < text.size(); ++i) {
         int high = 0;
         int low = 0;
-        if (text[i] == '%' && i + 2 < text.size() && (high = hex_value(text[i + 1])) >= 0
-            && (low = hex_value(text[i + 2])) >= 0) {
+        if (text[i] == '%' && i + 2 < text.size() && (high = hex_digit_value(text[i + 1])) >= 0
+            && (low = hex_digit_value(text[i + 2])) >= 0) {
             out += static_cast<char>(high * 16 + low);
             i += 2;
         } else {

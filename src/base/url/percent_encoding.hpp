@@ -22,6 +22,9 @@ bool in_encode_set(unsigned char byte, EncodeSet set);
 // Appends `text` (UTF-8) with the bytes of `set` written as %XX (upper-case hex).
 void append_percent_encoded(std::string& out, std::string_view text, EncodeSet set);
 
+// The value of a hex digit of either case, or -1 for any other byte.
+int hex_digit_value(char c);
+
 // %XX with two hex digits becomes its byte; anything else stays as it is.
 std::string percent_decode(std::string_view text);
 

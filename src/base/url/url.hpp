@@ -25,7 +25,6 @@ public:
     std::string host() const;
     // The serialised host; empty when there is none.
     std::string hostname() const { return m_host.value_or(""); }
-    bool has_host() const { return m_host.has_value(); }
     // Empty for the scheme's default port or no port.
     std::string port() const;
     std::optional<std::uint16_t> port_number() const { return m_port; }

@@ -146,8 +146,7 @@ Result<Url> UrlParser::run()
 {
     // Each state also sees the end of the input; the machine stops once a step leaves the pointer there.
     for (m_pointer = 0;; ++m_pointer) {
-        if (auto result = step(at(m_pointer)); !result)
-            return std::unexpected(result.error());
+        TRY(step(at(m_pointer)));
         if (m_pointer >= size())
             break;
     }
@@ -311,20 +310,16 @@ Result<void> UrlParser::step(int c)
         if (c == ':' && !m_inside_brackets) {
             if (m_buffer.empty())
                 return fail("empty host");
-            auto host = url::parse_host(m_buffer, !special());
-            if (!host)
-                return std::unexpected(host.error());
-            m_url.m_host = std::move(*host);
+            auto host = TRY(url::parse_host(m_buffer, !special()));
+            m_url.m_host = std::move(host);
             m_buffer.clear();
             m_state = State::Port;
         } else if (ends_segment(c)) {
             again();
             if (special() && m_buffer.empty())
                 return fail("empty host");
-            auto host = url::parse_host(m_buffer, !special());
-            if (!host)
-                return std::unexpected(host.error());
-            m_url.m_host = std::move(*host);
+            auto host = TRY(url::parse_host(m_buffer, !special()));
+            m_url.m_host = std::move(host);
             m_buffer.clear();
             m_state = State::PathStart;
         } else {
@@ -416,10 +411,8 @@ Result<void> UrlParser::step(int c)
                 m_url.m_host = "";
                 m_state = State::PathStart;
             } else {
-                auto host = url::parse_host(m_buffer, !special());
-                if (!host)
-                    return std::unexpected(host.error());
-                m_url.m_host = *host == "localhost" ? std::string() : std::move(*host);
+                auto host = TRY(url::parse_host(m_buffer, !special()));
+                m_url.m_host = host == "localhost" ? std::string() : std::move(host);
                 m_buffer.clear();
                 m_state = State::PathStart;
             }

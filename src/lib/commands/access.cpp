@@ -1,17 +1,15 @@
-#include "lib/commands.hpp"
-
 #include "base/timestamp.hpp"
+#include "lib/commands/command_areas.hpp"
 #include "library/access_check.hpp"
 #include "library/show_folder.hpp"
 
 namespace quillforge {
 
-void command_check_access(CommandCall& call)
+namespace {
+
+void command_check_access(CommandCall& call, std::string const& folder)
 {
-    auto folder = call.args().text("folderPath");
-    if (!folder)
-        return call.reject(folder.error());
-    respond_access_check(call, check_access(*folder, now_iso8601_utc()));
+    respond_access_check(call, check_access(folder, now_iso8601_utc()));
 }
 
 void command_open_privacy_settings(CommandCall& call)
@@ -19,24 +17,26 @@ void command_open_privacy_settings(CommandCall& call)
     respond_unit(call, call.context.open_url(std::string(privacy_settings_url)));
 }
 
-void command_show_group_in_finder(CommandCall& call)
+void command_show_group_in_finder(CommandCall& call, std::string const& group)
 {
-    auto group = call.args().text("groupId");
-    if (!group)
-        return call.reject(group.error());
-    respond_unit(call, show_library_folder(call.context.settings_file, { *group }, call.context.open_path));
+    respond_unit(call, show_library_folder(call.context.settings_file, { group }, call.context.open_path));
 }
 
-void command_show_template_in_finder(CommandCall& call)
+void command_show_template_in_finder(CommandCall& call, std::string const& group, std::string const& tmpl)
 {
-    auto args = call.args();
-    auto group = args.text("groupId");
-    if (!group)
-        return call.reject(group.error());
-    auto tmpl = args.text("templateId");
-    if (!tmpl)
-        return call.reject(tmpl.error());
-    respond_unit(call, show_library_folder(call.context.settings_file, { *group, *tmpl }, call.context.open_path));
+    respond_unit(call, show_library_folder(call.context.settings_file, { group, tmpl }, call.context.open_path));
 }
+
+constexpr CommandSpec table[] {
+    command<command_check_access>("check_access", CommandMode::Sync, { { "folderPath", ArgKind::Text } }),
+    command<command_open_privacy_settings>("open_privacy_settings", CommandMode::Sync),
+    command<command_show_group_in_finder>("show_group_in_finder", CommandMode::Sync, { group_id_arg }),
+    command<command_show_template_in_finder>(
+        "show_template_in_finder", CommandMode::Sync, { group_id_arg, template_id_arg }),
+};
+
+}
+
+std::span<CommandSpec const> access_commands() { return table; }
 
 }

@@ -1,21 +1,29 @@
 #include "base/http/root_certificates.hpp"
-#include "lib/commands.hpp"
+#include "lib/commands/command_areas.hpp"
 #include "library/download.hpp"
 
 namespace quillforge {
 
+namespace {
+
 // Runs on a worker of the async runtime; the page cannot choose the roots, which are always the built-in set.
-void command_fetch_template_from_url(CommandCall& call)
+void command_fetch_template_from_url(CommandCall& call, std::string const& url)
 {
-    auto url = call.args().text("url");
-    if (!url)
-        return call.reject(std::move(url.error()));
-    auto parsed = fetch_template_from_url(*url, http::builtin_root_certificates());
+    auto parsed = fetch_template_from_url(url, http::builtin_root_certificates());
     if (!parsed)
         return call.reject(std::move(parsed.error()));
     std::string out;
     write_parsed_template_json(out, *parsed);
     call.resolve_json(std::move(out));
 }
+
+constexpr CommandSpec table[] {
+    command<command_fetch_template_from_url>(
+        "fetch_template_from_url", CommandMode::Async, { { "url", ArgKind::Text } }),
+};
+
+}
+
+std::span<CommandSpec const> download_commands() { return table; }
 
 }

@@ -1,8 +1,10 @@
 #include "base/error.hpp"
-#include "lib/commands.hpp"
+#include "lib/commands/command_areas.hpp"
 #include "lib/deep_link/deep_link_state.hpp"
 
 namespace quillforge {
+
+namespace {
 
 // The page calls this once it listens for imports; a link that came before is its answer.
 void command_frontend_ready(CommandCall& call)
@@ -11,5 +13,13 @@ void command_frontend_ready(CommandCall& call)
         fatal("DeepLinkState is not registered");
     respond_optional_string(call, call.context.deep_link_state->mark_ready_and_take());
 }
+
+constexpr CommandSpec table[] {
+    command<command_frontend_ready>("frontend_ready", CommandMode::Sync),
+};
+
+}
+
+std::span<CommandSpec const> frontend_ready_commands() { return table; }
 
 }

@@ -1,8 +1,10 @@
-#include "lib/commands.hpp"
+#include "lib/commands/command_areas.hpp"
 #include "library/groups.hpp"
 #include "library/library_listing.hpp"
 
 namespace quillforge {
+
+namespace {
 
 void command_get_groups(CommandCall& call)
 {
@@ -11,29 +13,30 @@ void command_get_groups(CommandCall& call)
     call.resolve_json(std::move(out));
 }
 
-void command_create_group(CommandCall& call)
+void command_create_group(CommandCall& call, std::string const& name)
 {
-    std::string name;
-    if (!take_arg(call, call.args().text("name"), name))
-        return;
     respond_group(call, create_group(call.context.settings_file, name));
 }
 
-void command_delete_group(CommandCall& call)
+void command_delete_group(CommandCall& call, std::string const& group_id)
 {
-    std::string group_id;
-    if (!take_arg(call, call.args().text("groupId"), group_id))
-        return;
     respond_unit(call, delete_group(call.context.settings_file, group_id));
 }
 
-void command_rename_group(CommandCall& call)
+void command_rename_group(CommandCall& call, std::string const& group_id, std::string const& new_name)
 {
-    auto args = call.args();
-    std::string group_id, new_name;
-    if (!take_arg(call, args.text("groupId"), group_id) || !take_arg(call, args.text("newName"), new_name))
-        return;
     respond_group(call, rename_group(call.context.settings_file, group_id, new_name));
 }
+
+constexpr CommandSpec table[] {
+    command<command_get_groups>("get_groups", CommandMode::Async),
+    command<command_create_group>("create_group", CommandMode::Sync, { { "name", ArgKind::Text } }),
+    command<command_delete_group>("delete_group", CommandMode::Sync, { group_id_arg }),
+    command<command_rename_group>("rename_group", CommandMode::Sync, { group_id_arg, { "newName", ArgKind::Text } }),
+};
+
+}
+
+std::span<CommandSpec const> group_commands() { return table; }
 
 }

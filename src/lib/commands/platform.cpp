@@ -1,6 +1,8 @@
-#include "lib/commands.hpp"
+#include "lib/commands/command_areas.hpp"
 
 namespace quillforge {
+
+namespace {
 
 // The page's title bar keeps room for macOS window buttons only when this says "darwin".
 void command_platform(CommandCall& call)
@@ -11,5 +13,13 @@ void command_platform(CommandCall& call)
     call.resolve_json("\"linux\"");
 #endif
 }
+
+constexpr CommandSpec table[] {
+    command<command_platform>("platform", CommandMode::Sync),
+};
+
+}
+
+std::span<CommandSpec const> platform_commands() { return table; }
 
 }

@@ -1,18 +1,17 @@
-#include "lib/commands.hpp"
+#include "lib/commands/command_areas.hpp"
 #include "library/root_folder.hpp"
 
 namespace quillforge {
+
+namespace {
 
 void command_get_root_folder(CommandCall& call)
 {
     respond_optional_string(call, get_root_folder(call.context.settings_file));
 }
 
-void command_set_root_folder(CommandCall& call)
+void command_set_root_folder(CommandCall& call, std::string folder_path)
 {
-    std::string folder_path;
-    if (!take_arg(call, call.args().text("folderPath"), folder_path))
-        return;
     respond_unit(call, set_root_folder(call.context.settings_file, std::move(folder_path)));
 }
 
@@ -20,5 +19,15 @@ void command_select_root_folder(CommandCall& call)
 {
     respond_optional_string(call, select_root_folder(call.context.settings_file, call.context.pick_folder));
 }
+
+constexpr CommandSpec table[] {
+    command<command_get_root_folder>("get_root_folder", CommandMode::Sync),
+    command<command_set_root_folder>("set_root_folder", CommandMode::Sync, { { "folderPath", ArgKind::Text } }),
+    command<command_select_root_folder>("select_root_folder", CommandMode::Async),
+};
+
+}
+
+std::span<CommandSpec const> settings_commands() { return table; }
 
 }

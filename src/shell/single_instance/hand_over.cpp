@@ -56,16 +56,14 @@ Result<UniqueFd> unix_stream_socket()
 
 Result<HandOver> hand_over(sockaddr_un const& address, SecondLaunch const& launch)
 {
-    auto fd = unix_stream_socket();
-    if (!fd)
-        return std::unexpected(fd.error());
-    if (::connect(fd->get(), reinterpret_cast<sockaddr const*>(&address), sizeof address) != 0) {
+    auto fd = TRY(unix_stream_socket());
+    if (::connect(fd.get(), reinterpret_cast<sockaddr const*>(&address), sizeof address) != 0) {
         if (errno == ECONNREFUSED || errno == ENOENT)
             return HandOver::NobodyListening;
         return fail(fmt::format("cannot reach the running instance: {}", os_error(errno).message));
     }
     // What was sent stays readable after this process ends, so it need not wait for the running instance.
-    if (!send_all(fd->get(), encode(launch)))
+    if (!send_all(fd.get(), encode(launch)))
         return fail(fmt::format("cannot hand over to the running instance: {}", os_error(errno).message));
     return HandOver::Done;
 }

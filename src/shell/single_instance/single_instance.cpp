@@ -93,12 +93,10 @@ Result<UniqueFd> listen_on(std::filesystem::path const& path, sockaddr_un const&
     // Only the holder of the lock gets here, so a socket file left behind belongs to a crashed instance.
     if (::unlink(path.c_str()) != 0 && errno != ENOENT)
         return fail(fmt::format("cannot remove the stale socket {}: {}", path.string(), os_error(errno).message));
-    auto fd = unix_stream_socket();
-    if (!fd)
-        return std::unexpected(fd.error());
-    if (::bind(fd->get(), reinterpret_cast<sockaddr const*>(&address), sizeof address) != 0)
+    auto fd = TRY(unix_stream_socket());
+    if (::bind(fd.get(), reinterpret_cast<sockaddr const*>(&address), sizeof address) != 0)
         return fail(fmt::format("cannot bind {}: {}", path.string(), os_error(errno).message));
-    if (::chmod(path.c_str(), 0600) != 0 || ::listen(fd->get(), SOMAXCONN) != 0)
+    if (::chmod(path.c_str(), 0600) != 0 || ::listen(fd.get(), SOMAXCONN) != 0)
         return fail(fmt::format("cannot listen on {}: {}", path.string(), os_error(errno).message));
     return fd;
 }
@@ -123,9 +121,7 @@ SingleInstance::SingleInstance(std::filesystem::path socket_path, UniqueFd lock,
 Result<std::unique_ptr<SingleInstance>> SingleInstance::claim(
     std::filesystem::path socket_path, SecondLaunch const& launch)
 {
-    auto address = socket_address(socket_path);
-    if (!address)
-        return std::unexpected(address.error());
+    auto address = TRY(socket_address(socket_path));
     auto lock_path = socket_path.native() + ".lock";
     UniqueFd lock(::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (!lock)
@@ -134,21 +130,17 @@ Result<std::unique_ptr<SingleInstance>> SingleInstance::claim(
     auto deadline = std::chrono::steady_clock::now() + claim_patience;
     for (;;) {
         if (::flock(lock.get(), LOCK_EX | LOCK_NB) == 0) {
-            auto socket = listen_on(socket_path, *address);
-            if (!socket)
-                return std::unexpected(socket.error());
+            auto socket = TRY(listen_on(socket_path, address));
             UniqueFd stop_event(::eventfd(0, EFD_CLOEXEC));
             if (!stop_event)
                 return std::unexpected(os_error(errno));
             return std::unique_ptr<SingleInstance>(new SingleInstance(
-                std::move(socket_path), std::move(lock), std::move(*socket), std::move(stop_event)));
+                std::move(socket_path), std::move(lock), std::move(socket), std::move(stop_event)));
         }
         if (errno != EWOULDBLOCK && errno != EINTR)
             return fail(fmt::format("cannot lock {}: {}", lock_path, os_error(errno).message));
-        auto handed = hand_over(*address, launch);
-        if (!handed)
-            return std::unexpected(handed.error());
-        if (*handed == HandOver::Done)
+        auto handed = TRY(hand_over(address, launch));
+        if (handed == HandOver::Done)
             return nullptr;
         // The lock holder is starting up or shutting down; try again until one of the two settles.
         if (std::chrono::steady_clock::now() > deadline)

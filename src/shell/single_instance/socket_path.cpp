@@ -48,8 +48,7 @@ Result<std::filesystem::path> single_instance_socket_path(std::string_view ident
     if (ec)
         temp = "/tmp";
     auto dir = temp / fmt::format("{}-{}", identifier, ::geteuid());
-    if (auto made = ensure_private_folder(dir); !made)
-        return std::unexpected(made.error());
+    TRY(ensure_private_folder(dir));
     return dir / name;
 }
 

@@ -34,25 +34,19 @@ Result<Feed> parse_feed(std::string_view text)
     if (!json->is_object())
         return fail("the update feed is not a JSON object");
 
-    auto version_text = optional_text(*json, "version");
+    auto version_text = TRY(optional_text(*json, "version"));
     if (!version_text)
-        return std::unexpected(version_text.error());
-    if (!*version_text)
         return fail("the update feed has no version");
-    auto version = parse_semver(**version_text);
+    auto version = parse_semver(*version_text);
     if (!version)
-        return fail(fmt::format("the update feed's version \"{}\" is not a semantic version", **version_text));
+        return fail(fmt::format("the update feed's version \"{}\" is not a semantic version", *version_text));
 
-    auto notes = optional_text(*json, "notes");
-    if (!notes)
-        return std::unexpected(notes.error());
-    auto pub_date = optional_text(*json, "pub_date");
-    if (!pub_date)
-        return std::unexpected(pub_date.error());
-    if (*pub_date && !is_rfc3339_date_time(**pub_date))
-        return fail(fmt::format("the update feed's pub_date \"{}\" is not an RFC 3339 date and time", **pub_date));
+    auto notes = TRY(optional_text(*json, "notes"));
+    auto pub_date = TRY(optional_text(*json, "pub_date"));
+    if (pub_date && !is_rfc3339_date_time(*pub_date))
+        return fail(fmt::format("the update feed's pub_date \"{}\" is not an RFC 3339 date and time", *pub_date));
 
-    return Feed { std::move(*version), std::move(*notes), std::move(*pub_date), std::move(*json) };
+    return Feed { std::move(*version), std::move(notes), std::move(pub_date), std::move(*json) };
 }
 
 Result<FeedPackage> feed_package(Feed const& feed, std::string_view target)

@@ -13,18 +13,13 @@ Result<std::optional<FoundUpdate>> read_feed_response(
         return std::nullopt;
     if (status != 200)
         return fail(fmt::format("the update feed answered with HTTP status {}", status));
-    auto feed = parse_feed(body);
-    if (!feed)
-        return std::unexpected(feed.error());
-    if (feed->version <= current_version)
+    auto feed = TRY(parse_feed(body));
+    if (feed.version <= current_version)
         return std::nullopt;
-    auto package = feed_package(*feed, target);
-    if (!package)
-        return std::unexpected(package.error());
+    auto package = TRY(feed_package(feed, target));
     // The signature guards the bytes; https also keeps the download from being watched on the way.
-    if (auto url = parse_https_url(package->url, "the update package URL"); !url)
-        return std::unexpected(url.error());
-    return FoundUpdate { current_version, std::move(*feed), std::move(*package) };
+    TRY(parse_https_url(package.url, "the update package URL"));
+    return FoundUpdate { current_version, std::move(feed), std::move(package) };
 }
 
 Json update_metadata(std::uint64_t handle, FoundUpdate const& update)

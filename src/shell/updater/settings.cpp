@@ -16,10 +16,8 @@ Result<UpdaterSettings> read_updater_settings(Json const& object)
     auto pubkey = object.find("pubkey");
     if (pubkey == object.end() || !pubkey->is_string())
         return fail("the updater settings have no pubkey");
-    auto key = parse_minisign_public_key(pubkey->get<std::string>());
-    if (!key)
-        return std::unexpected(key.error());
-    settings.public_key = *key;
+    auto key = TRY(parse_minisign_public_key(pubkey->get<std::string>()));
+    settings.public_key = key;
     return settings;
 }
 

@@ -70,20 +70,16 @@ Result<Json> Updater::check()
 
 Result<std::optional<FoundUpdate>> Updater::check_endpoint(std::string const& endpoint)
 {
-    auto url = parse_https_url(endpoint, "the update feed");
-    if (!url)
-        return std::unexpected(url.error());
+    auto url = TRY(parse_https_url(endpoint, "the update feed"));
     long status = 0;
     std::string body;
-    auto fetched = get(
-        std::move(*url), m_limits.max_feed_bytes, "the update feed",
+    TRY(get(
+        std::move(url), m_limits.max_feed_bytes, "the update feed",
         [&](long response_status, std::optional<std::uint64_t>) -> Result<void> {
             status = response_status;
             return {};
         },
-        [&](std::string_view chunk) { body.append(chunk); });
-    if (!fetched)
-        return std::unexpected(fetched.error());
+        [&](std::string_view chunk) { body.append(chunk); }));
     return read_feed_response(status, body, m_current_version, current_target);
 }
 
@@ -99,31 +95,22 @@ Result<void> Updater::download_and_install(std::uint64_t handle, ProgressSink co
         return fail(fmt::format("no update with the handle {}; check for updates again", handle));
 
     // Both are read before the download so that a broken signature costs no transfer.
-    auto signature = parse_minisign_signature(update->package.signature);
-    if (!signature)
-        return std::unexpected(signature.error());
-    auto package = download(update->package.url, progress);
-    if (!package)
-        return std::unexpected(package.error());
-    if (auto verified = verify_minisign(m_settings.public_key, *signature, bytes_of(*package)); !verified)
-        return verified;
-    if (!names_version(signature->trusted_comment, update->feed.version))
+    auto signature = TRY(parse_minisign_signature(update->package.signature));
+    auto package = TRY(download(update->package.url, progress));
+    TRY(verify_minisign(m_settings.public_key, signature, bytes_of(package)));
+    if (!names_version(signature.trusted_comment, update->feed.version))
         return fail(fmt::format("the update signature is not for version {}", update->feed.version.to_string()));
-    auto program = read_package_program(bytes_of(*package));
-    if (!program)
-        return std::unexpected(program.error());
+    auto program = TRY(read_package_program(bytes_of(package)));
     // The temporary file beside the executable is renamed over it, so a failure leaves the old program in place.
-    return replace_file(m_executable, *program, 0755);
+    return replace_file(m_executable, program, 0755);
 }
 
 Result<std::string> Updater::download(std::string const& url, ProgressSink const& progress)
 {
-    auto parsed = parse_https_url(url, "the update package URL");
-    if (!parsed)
-        return std::unexpected(parsed.error());
+    auto parsed = TRY(parse_https_url(url, "the update package URL"));
     std::string package;
-    auto fetched = get(
-        std::move(*parsed), m_limits.max_package_bytes, "the update package",
+    TRY(get(
+        std::move(parsed), m_limits.max_package_bytes, "the update package",
         [&](long status, std::optional<std::uint64_t> content_length) -> Result<void> {
             if (status != 200)
                 return fail(fmt::format("the update package download answered with HTTP status {}", status));
@@ -134,9 +121,7 @@ Result<std::string> Updater::download(std::string const& url, ProgressSink const
         [&](std::string_view chunk) {
             package.append(chunk);
             progress({ { "event", "Progress" }, { "data", { { "chunkLength", chunk.size() } } } });
-        });
-    if (!fetched)
-        return std::unexpected(fetched.error());
+        }));
     progress({ { "event", "Finished" } });
     return package;
 }
