@@ -70,6 +70,8 @@ SettingsLocation const& library_of(int groups)
     }
     auto settings = dir / "settings.json";
     write(settings, "{\n  \"rootFolder\": \"" + root.string() + "\"\n}");
+    // The kernel would otherwise write the fresh library back while it is timed: at 1000 groups that is 100 MB.
+    ::sync();
     return made.emplace(groups, settings).first->second;
 }
 
@@ -196,8 +198,11 @@ void BM_BaselineReadLibrary8Threads(benchmark::State& state)
     report(state, peak_rss_mib([&] { benchmark::DoNotOptimize(read_tree_on_threads(root, 8)); }));
 }
 
-// 20 to 1000 groups of 50 templates: the listing must grow linearly with the library.
-#define QF_LIBRARY_SIZES ->Arg(20)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()
+// 20 to 1000 groups of 50 templates: the listing must grow linearly with the library. A warm-up pass first, so
+// that no case is timed on its first, cold reading (at 1000 groups one pass is all the default time allows), and
+// several passes of each.
+#define QF_LIBRARY_SIZES                                                                                              \
+    ->Arg(20)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(1)->MinTime(3)
 BENCHMARK(BM_GetGroups) QF_LIBRARY_SIZES;
 BENCHMARK(BM_GetGroupsOneThread) QF_LIBRARY_SIZES;
 BENCHMARK(BM_BaselineReadLibrary) QF_LIBRARY_SIZES;

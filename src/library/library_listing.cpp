@@ -13,11 +13,12 @@ namespace quillforge {
 
 namespace {
 
-// A folder entry that may be a template: its id and the path of its "template.md".
+// A folder entry that may be a template: its group, its id and its entry name. Its file's path is made only when it
+// is read, so that a large library does not hold a path for each of its templates.
 struct Candidate {
     std::size_t group;
     std::string id;
-    std::string file;
+    std::string entry;
 };
 
 bool is_folder(fs::DirectoryReader const& folder, fs::DirectoryEntry const& entry)
@@ -38,16 +39,18 @@ void collect_candidates(std::string const& group_path, std::size_t group, std::v
     while (auto entry = folder->next_entry()) {
         auto id = decode_utf8_lossy(entry->name);
         if (!id.starts_with('.'))
-            out.push_back({ group, std::move(id), group_path + "/" + entry->name + "/template.md" });
+            out.push_back({ group, std::move(id), std::move(entry->name) });
     }
 }
 
 // The display names of the candidates, in their order; none where "template.md" cannot be read as text.
-std::vector<std::optional<std::string>> read_names(std::vector<Candidate> const& candidates, ReadPool const& pool)
+std::vector<std::optional<std::string>> read_names(
+    std::vector<Candidate> const& candidates, std::vector<std::string> const& group_paths, ReadPool const& pool)
 {
     std::vector<std::optional<std::string>> names(candidates.size());
     parallel_for(candidates.size(), pool.spawn, pool.helpers, [&](std::size_t i) {
-        if (auto text = fs::read_text_file(candidates[i].file))
+        auto const& candidate = candidates[i];
+        if (auto text = fs::read_text_file(group_paths[candidate.group] + "/" + candidate.entry + "/template.md"))
             names[i] = parse_template_name(*text);
     });
     return names;
@@ -55,9 +58,10 @@ std::vector<std::optional<std::string>> read_names(std::vector<Candidate> const&
 
 // Hands each readable candidate, in listing order, to `add(group, template)`.
 template<typename Add>
-void read_templates(std::vector<Candidate>& candidates, ReadPool const& pool, Add add)
+void read_templates(
+    std::vector<Candidate>& candidates, std::vector<std::string> const& group_paths, ReadPool const& pool, Add add)
 {
-    auto names = read_names(candidates, pool);
+    auto names = read_names(candidates, group_paths, pool);
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         if (names[i])
             add(candidates[i].group, Template { .id = std::move(candidates[i].id), .name = std::move(*names[i]) });
@@ -68,10 +72,11 @@ void read_templates(std::vector<Candidate>& candidates, ReadPool const& pool, Ad
 
 std::vector<Template> list_group_templates(std::filesystem::path const& group_folder, ReadPool const& pool)
 {
+    std::vector<std::string> group_paths { group_folder.string() };
     std::vector<Candidate> candidates;
-    collect_candidates(group_folder.string(), 0, candidates);
+    collect_candidates(group_paths[0], 0, candidates);
     std::vector<Template> templates;
-    read_templates(candidates, pool, [&](std::size_t, Template tmpl) { templates.push_back(std::move(tmpl)); });
+    read_templates(candidates, group_paths, pool, [&](std::size_t, Template tmpl) { templates.push_back(std::move(tmpl)); });
     sort_by_lower_name(templates);
     return templates;
 }
@@ -99,10 +104,16 @@ std::vector<Group> list_groups(SettingsLocation const& location, ReadPool const&
     std::vector<std::vector<Candidate>> per_group(groups.size());
     parallel_for(groups.size(), pool.spawn, pool.helpers,
         [&](std::size_t group) { collect_candidates(group_paths[group], group, per_group[group]); });
+    // Each group's entries are freed once moved, and its list is made to size, so that a large library is not held
+    // twice over.
     std::vector<Candidate> candidates;
-    for (auto& group : per_group)
-        std::ranges::move(group, std::back_inserter(candidates));
-    read_templates(candidates, pool, [&](std::size_t group, Template tmpl) { groups[group].templates.push_back(std::move(tmpl)); });
+    for (std::size_t group = 0; group < groups.size(); ++group) {
+        std::ranges::move(per_group[group], std::back_inserter(candidates));
+        groups[group].templates.reserve(per_group[group].size());
+        std::vector<Candidate>().swap(per_group[group]);
+    }
+    read_templates(candidates, group_paths, pool,
+        [&](std::size_t group, Template tmpl) { groups[group].templates.push_back(std::move(tmpl)); });
     for (auto& group : groups)
         sort_by_lower_name(group.templates);
     sort_by_lower_name(groups);

@@ -1,6 +1,7 @@
 #include "library/yaml_document.hpp"
 
 #include "base/unicode.hpp"
+#include "library/yaml_single_quoted.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -112,6 +113,26 @@ std::string_view token_text(fy_token* token)
     return text ? std::string_view(text, length) : std::string_view {};
 }
 
+// A scalar's value; none on an error. A single-quoted one is read from the text between its quotes: the library's
+// own reading loses its buffer on a run of five or more '' escapes and folds some that span lines wrongly. The
+// library answers an empty block scalar that ends the text with a lone NUL, which no text holds (they are refused).
+std::optional<std::string> scalar_value(fy_token* token, std::string_view text)
+{
+    auto style = fy_token_scalar_style(token);
+    if (style == FYSS_SINGLE_QUOTED) {
+        auto const* start = fy_token_start_mark(token);
+        auto const* end = fy_token_end_mark(token);
+        if (!start || !end || start->input_pos == 0 || start->input_pos > end->input_pos
+            || end->input_pos >= text.size() || text[start->input_pos - 1] != '\'' || text[end->input_pos] != '\'')
+            return std::nullopt;
+        return single_quoted_value(text.substr(start->input_pos, end->input_pos - start->input_pos));
+    }
+    auto value = token_text(token);
+    if ((style == FYSS_LITERAL || style == FYSS_FOLDED) && value == std::string_view("", 1))
+        return std::string();
+    return std::string(value);
+}
+
 std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b)
 {
     return a > std::numeric_limits<std::uint64_t>::max() - b ? std::numeric_limits<std::uint64_t>::max() : a + b;
@@ -175,7 +196,10 @@ public:
                 std::size_t index = add_node(YamlNode::Kind::Scalar);
                 m_document.nodes[index].plain
                     = fy_token_scalar_style(scalar.value) == FYSS_PLAIN && !is_string_tag(scalar.tag);
-                m_document.nodes[index].text = token_text(scalar.value);
+                auto value = scalar_value(scalar.value, text);
+                if (!value)
+                    return std::nullopt;
+                m_document.nodes[index].text = std::move(*value);
                 if (!attach(index))
                     return std::nullopt;
                 remember(token_text(scalar.anchor), index);

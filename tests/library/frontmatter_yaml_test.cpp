@@ -199,6 +199,10 @@ TEST(FrontmatterYaml, StandardConstructsInValuesAndDefaults)
         { "an anchor name with a colon", " [&an:chor value, *an:chor]", R"(["value","value"])" },
         { "an anchor name outside ASCII", " [&😁 a, *😁]", R"(["a","a"])" },
         { "a kept block scalar whose last line holds only blanks", " |+\na\n", R"("a\n")" },
+        { "an empty block scalar ending the text", " >\n", R"("")" },
+        { "a run of quote escapes in a flow scalar", " ['''''''''''''']", R"(["''''''"])" },
+        { "a single-quoted scalar folded over lines", " [' 1st ''x''\n\n 2nd \n\t3rd ', 'a\n ,''''w']",
+            R"([" 1st 'x'\n2nd 3rd ","a ,''w"])" },
     };
     auto indented = [](std::string_view value, std::string_view indent) {
         std::string out;
