@@ -29,13 +29,15 @@ function makeLargeLibrary() {
   return root
 }
 
-// Reloads the page and answers the milliseconds from its navigation to the first frame that shows the group list.
+// Reloads the page and answers the milliseconds from its navigation to the painting of the first frame that shows the
+// group list.
 async function startToMainScreen(browser) {
   await browser.refresh()
   const answer = await browser.executeAsync((done) => {
     const early = document.querySelector('[role="listbox"]') !== null
     const probe = () => {
-      if (document.querySelector('[role="listbox"]')) done({ early, ms: performance.now() })
+      // The frame's callbacks run before it is painted; the task after them runs once it has been.
+      if (document.querySelector('[role="listbox"]')) setTimeout(() => done({ early, ms: performance.now() }))
       else requestAnimationFrame(probe)
     }
     requestAnimationFrame(probe)
@@ -93,6 +95,9 @@ try {
       `${median(alone).toFixed(1)} ms (medians of ${runs}): ${(median(start) / median(alone)).toFixed(2)}x (target <= 1.3x)`,
   )
 
+  // With a group selected, so that a keystroke filters and redraws both columns.
+  await browser.$('[role="listbox"] button').click()
+  await browser.$('[data-column="templates"] [role="listbox"]').waitForExist()
   await browser.execute(() => {
     const idle = document.createElement('input')
     idle.id = 'bench-idle'

@@ -198,10 +198,15 @@ export async function setTheme(browser, theme) {
   await browser.executeAsync((done) => requestAnimationFrame(() => requestAnimationFrame(() => done())))
 }
 
+// Answers the path of build/screenshots/NAME.png, with its folder made.
+export function screenshotFile(name) {
+  mkdirSync(screenshotDir, { recursive: true })
+  return join(screenshotDir, `${name}.png`)
+}
+
 // Writes build/screenshots/NAME.png of the window's page.
 export async function screenshot(browser, name) {
-  mkdirSync(screenshotDir, { recursive: true })
-  await browser.saveScreenshot(join(screenshotDir, `${name}.png`))
+  await browser.saveScreenshot(screenshotFile(name))
 }
 
 // The menu probe (tests/e2e/menu_probe.c) for an app started with `env` added to its environment: `choose(title)`

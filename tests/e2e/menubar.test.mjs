@@ -2,13 +2,9 @@
 // native menus out, so these pictures are taken of the screen and their contrast is measured from the pixels.
 import assert from 'node:assert/strict'
 import { execFileSync, spawnSync } from 'node:child_process'
-import { mkdirSync } from 'node:fs'
-import { dirname, join } from 'node:path'
-import { fileURLToPath } from 'node:url'
 import { after, before, describe, it } from 'node:test'
-import { app, invokeFromPage, menuProbe, startApp, startXvfb, TIMEOUT } from './harness.mjs'
+import { app, invokeFromPage, menuProbe, screenshotFile, startApp, startXvfb, TIMEOUT } from './harness.mjs'
 
-const screenshotDir = join(dirname(fileURLToPath(import.meta.url)), '../../build/screenshots')
 // WCAG's AA levels: text, and lines that only separate (non-text).
 const TEXT_CONTRAST = 4.5
 const LINE_CONTRAST = 3
@@ -20,8 +16,7 @@ let x
 
 // Writes build/screenshots/NAME.png of a part of the screen and answers its pixels.
 function captureScreen(name, { left, top, width, height }) {
-  mkdirSync(screenshotDir, { recursive: true })
-  const file = join(screenshotDir, `${name}.png`)
+  const file = screenshotFile(name)
   execFileSync('import', ['-window', 'root', '-crop', `${width}x${height}+${left}+${top}`, '+repage', file], x)
   const rgb = execFileSync('stream', ['-map', 'rgb', '-storage-type', 'char', file, '-'], { ...x, maxBuffer: 64 << 20 })
   return { width, height, rgb }

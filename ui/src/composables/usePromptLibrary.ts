@@ -18,13 +18,32 @@ let initializing: Promise<void> | null = null
 
 const normalizedQuery = computed(() => searchQuery.value.toLowerCase().trim())
 
-const filteredGroups = computed(() => {
+// Lower-cased names per group entry, made once: the lists are replaced, never mutated, so an entry's names never change.
+const lowerNames = new WeakMap<LibraryGroup, { name: string; templates: string[] }>()
+function namesOf(group: LibraryGroup) {
+  let names = lowerNames.get(group)
+  if (!names) {
+    names = { name: group.name.toLowerCase(), templates: group.templates.map((t) => t.name.toLowerCase()) }
+    lowerNames.set(group, names)
+  }
+  return names
+}
+
+/** The list as it was when it holds the same entries, so that an unchanged result changes nothing downstream. */
+function unlessSame<T>(previous: T[] | undefined, next: T[]): T[] {
+  const same = previous?.length === next.length && next.every((item, index) => item === previous[index])
+  return same ? previous! : next
+}
+
+const filteredGroups = computed<LibraryGroup[]>((previous) => {
   const query = normalizedQuery.value
   if (!query) return groups.value
-  return groups.value.filter(
-    (group) =>
-      group.name.toLowerCase().includes(query) ||
-      group.templates.some((template) => template.name.toLowerCase().includes(query)),
+  return unlessSame(
+    previous,
+    groups.value.filter((group) => {
+      const names = namesOf(group)
+      return names.name.includes(query) || names.templates.some((name) => name.includes(query))
+    }),
   )
 })
 
@@ -36,12 +55,13 @@ const selectedTemplate = computed(() => {
 })
 
 // Reads the selected id itself rather than `selectedGroup`, so that it is empty for an id no group has.
-const filteredTemplates = computed(() => {
+const filteredTemplates = computed<Template[]>((previous) => {
   const group = groups.value.find((candidate) => candidate.id === selectedGroupId.value)
   if (selectedGroupId.value === null || !group) return []
   const query = normalizedQuery.value
   if (!query) return group.templates
-  return group.templates.filter((template) => template.name.toLowerCase().includes(query))
+  const names = namesOf(group).templates
+  return unlessSame(previous, group.templates.filter((_, index) => names[index].includes(query)))
 })
 
 const hasRootFolder = computed(() => rootFolder.value !== null)

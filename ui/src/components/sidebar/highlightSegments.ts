@@ -13,3 +13,8 @@ export function highlightSegments(text: string, query?: string | null): Highligh
     .filter((piece) => piece !== '')
     .map((piece) => ({ text: piece, isMatch: piece.toLowerCase() === lowered }))
 }
+
+/** Whether `highlightSegments` marks anything: rows that it does not can show their text as it is. */
+export function highlights(text: string, query?: string | null): boolean {
+  return highlightSegments(text, query).some((segment) => segment.isMatch)
+}
