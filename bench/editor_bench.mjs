@@ -1,7 +1,7 @@
 // Keystroke to painted frame in the template editor's text area, in the real window, for a 20 KB and a 100 KB
 // template, against baselines measured in the same run: the same page with the preview hidden (and with the input
-// panel hidden too), and marked plus DOMPurify alone on the same texts in the same page (with the page's sticky lexer
-// rules, and for reference as shipped).
+// panel hidden too), and marked plus DOMPurify alone on the same texts in the same page (with the page's changes to the
+// lexer's rules, and for reference as shipped).
 //
 // node bench/editor_bench.mjs BUILD-DIR
 import { dirname, join, resolve } from 'node:path'
@@ -108,15 +108,27 @@ try {
   // The libraries as shipped, on a few keystrokes only: their lexer is slow in this engine (see anchoredRules.ts).
   const shipped = {}
   for (const [name, text] of Object.entries(sizes)) shipped[name] = mean(await browser.execute(parseAndSanitizeInPage, text, Math.min(keystrokes, 5)))
-  await browser.execute(() => window.__benchLibraries.anchorLexerRules())
+  await browser.execute(() => window.__benchLibraries.speedUpLexer())
   const results = []
   for (const [name, text] of Object.entries(sizes)) {
     await row(name)
     await browser.waitUntil(() => browser.execute((length) => document.querySelector('textarea')?.value.length === length, text.length))
     // Each page state is measured in turn: everything shown, then the preview hidden, then the input panel too.
+    // Ten keystrokes per script call: one call must answer within the driver connection's time limit.
     const measure = async () => {
       await browser.executeAsync(typeInPage, 10)
-      return browser.executeAsync(typeInPage, keystrokes)
+      const all = { work: [], frame: [] }
+      for (let done = 0; done < keystrokes; done += 10) {
+        const { work, frame } = await browser.executeAsync(typeInPage, Math.min(10, keystrokes - done))
+        all.work.push(...work)
+        all.frame.push(...frame)
+      }
+      return all
+    }
+    const baselineTimes = async (text, count) => {
+      const times = []
+      for (let done = 0; done < count; done += 10) times.push(...(await browser.execute(parseAndSanitizeInPage, text, Math.min(10, count - done))))
+      return times
     }
     const full = await measure()
     await (await browser.$('[data-action="preview"]')).click()
@@ -125,7 +137,7 @@ try {
     const bare = await measure()
     await (await browser.$('[data-action="preview"]')).click()
     await (await browser.$('[data-action="inputs"]')).click()
-    const baseline = await browser.execute(parseAndSanitizeInPage, text, keystrokes)
+    const baseline = await baselineTimes(text, keystrokes)
     results.push({ name, full, noPreview, bare, baseline: mean(baseline) })
     // Back to the text as loaded, so the next template opens without the unsaved-changes question.
     await browser.execute((original) => {

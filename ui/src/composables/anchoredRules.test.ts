@@ -40,6 +40,8 @@ describe('anchored lexer rules', () => {
     walk((key, rule) => originals.set(key, rule))
     anchorLexerRules()
     let replaced = 0
+    const mismatches: string[] = []
+    const shape = (match: RegExpExecArray | null) => JSON.stringify(match && [...match, match.index, match.groups])
     walk((key, rule) => {
       const original = originals.get(key)!
       if (rule === original) return
@@ -48,11 +50,11 @@ describe('anchored lexer rules', () => {
       // Every position of the corpus, and twice in a row, as the lexer calls them.
       for (let start = 0; start < CORPUS.length; start++) {
         const text = CORPUS.slice(start)
-        const expected = original.exec(text)
-        expect(rule.exec(text), `${key} at ${start}`).toEqual(expected)
-        expect(rule.test(text)).toBe(expected !== null)
+        const expected = shape(original.exec(text))
+        if (shape(rule.exec(text)) !== expected || rule.test(text) !== (expected !== 'null')) mismatches.push(`${key} at ${start}`)
       }
     })
+    expect(mismatches).toEqual([])
     expect(replaced).toBeGreaterThan(50)
     expect(marked.parse(CORPUS, { gfm: true, breaks: true, async: false })).toBe(before)
   })

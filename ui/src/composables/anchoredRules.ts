@@ -72,3 +72,9 @@ export const setextHeadingGate: MarkedExtension = {
     },
   },
 }
+
+/** Both changes, made once for the page's renderer. */
+export function speedUpLexer() {
+  anchorLexerRules()
+  marked.use(setextHeadingGate)
+}
