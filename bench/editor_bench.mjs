@@ -1,12 +1,13 @@
 // Keystroke to painted frame in the template editor's text area, in the real window, for a 20 KB and a 100 KB
 // template, against baselines measured in the same run: the same page with the preview hidden (and with the input
-// panel hidden too), and marked plus DOMPurify alone on the same texts in the same page.
+// panel hidden too), and marked plus DOMPurify alone on the same texts in the same page (with the page's changes to the
+// lexer's rules, and for reference as shipped).
 //
 // node bench/editor_bench.mjs BUILD-DIR
-import { readFileSync } from 'node:fs'
 import { dirname, join, resolve } from 'node:path'
 import { fileURLToPath } from 'node:url'
 import { makeLibrary, startApp, startXvfb } from '../tests/e2e/harness.mjs'
+import { pageBundle } from './pageBundle.mjs'
 
 const build = resolve(process.argv[2] ?? 'build/release')
 const ui = resolve(dirname(fileURLToPath(import.meta.url)), '../ui')
@@ -97,33 +98,37 @@ const { browser } = session
 try {
   // A hundred keystrokes on a large text may take longer than the harness's 30 s.
   await browser.setTimeout({ script: 600000 })
-  await browser.execute(
-    (markedSource, purifySource) => {
-      // Both are UMD builds: given a module object they fill it instead of touching the page's globals.
-      const load = (source) => {
-        const module = { exports: {} }
-        new Function('module', 'exports', source)(module, module.exports)
-        return module.exports
-      }
-      window.__benchLibraries = { marked: load(markedSource).marked, DOMPurify: load(purifySource) }
-    },
-    readFileSync(join(ui, 'node_modules/marked/lib/marked.umd.js'), 'utf8'),
-    readFileSync(join(ui, 'node_modules/dompurify/dist/purify.js'), 'utf8'),
-  )
+  await browser.execute(await pageBundle(ui, 'markdownLibraries.ts'))
   const row = async (name) => {
     const element = await browser.$(`//button[@aria-selected][starts-with(normalize-space(.), "${name}")]`)
     await element.waitForClickable()
     await element.click()
   }
   await row('bench')
+  // The libraries as shipped, on a few keystrokes only: their lexer is slow in this engine (see anchoredRules.ts).
+  const shipped = {}
+  for (const [name, text] of Object.entries(sizes)) shipped[name] = mean(await browser.execute(parseAndSanitizeInPage, text, Math.min(keystrokes, 5)))
+  await browser.execute(() => window.__benchLibraries.speedUpLexer())
   const results = []
   for (const [name, text] of Object.entries(sizes)) {
     await row(name)
     await browser.waitUntil(() => browser.execute((length) => document.querySelector('textarea')?.value.length === length, text.length))
     // Each page state is measured in turn: everything shown, then the preview hidden, then the input panel too.
+    // Ten keystrokes per script call: one call must answer within the driver connection's time limit.
     const measure = async () => {
       await browser.executeAsync(typeInPage, 10)
-      return browser.executeAsync(typeInPage, keystrokes)
+      const all = { work: [], frame: [] }
+      for (let done = 0; done < keystrokes; done += 10) {
+        const { work, frame } = await browser.executeAsync(typeInPage, Math.min(10, keystrokes - done))
+        all.work.push(...work)
+        all.frame.push(...frame)
+      }
+      return all
+    }
+    const baselineTimes = async (text, count) => {
+      const times = []
+      for (let done = 0; done < count; done += 10) times.push(...(await browser.execute(parseAndSanitizeInPage, text, Math.min(10, count - done))))
+      return times
     }
     const full = await measure()
     await (await browser.$('[data-action="preview"]')).click()
@@ -132,7 +137,7 @@ try {
     const bare = await measure()
     await (await browser.$('[data-action="preview"]')).click()
     await (await browser.$('[data-action="inputs"]')).click()
-    const baseline = await browser.execute(parseAndSanitizeInPage, text, keystrokes)
+    const baseline = await baselineTimes(text, keystrokes)
     results.push({ name, full, noPreview, bare, baseline: mean(baseline) })
     // Back to the text as loaded, so the next template opens without the unsaved-changes question.
     await browser.execute((original) => {
@@ -148,7 +153,7 @@ try {
     console.log(`  preview and inputs shown   work ${format(mean(full.work))}   frame ${format(mean(full.frame))}`)
     console.log(`  preview hidden             work ${format(mean(noPreview.work))}   frame ${format(mean(noPreview.frame))}`)
     console.log(`  preview and inputs hidden  work ${format(mean(bare.work))}   frame ${format(mean(bare.frame))}`)
-    console.log(`  marked + DOMPurify alone   ${format(baseline)}`)
+    console.log(`  marked + DOMPurify alone   ${format(baseline)} (lexer rules as shipped: ${format(shipped[name])})`)
     console.log(`  full work / baseline ${(mean(full.work) / baseline).toFixed(2)}x; preview's share ${format(mean(full.work) - mean(noPreview.work))}`)
   }
 } finally {

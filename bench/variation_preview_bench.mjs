@@ -3,8 +3,9 @@
 //
 // node bench/variation_preview_bench.mjs BUILD-DIR
 import { dirname, join, resolve } from 'node:path'
-import { fileURLToPath, pathToFileURL } from 'node:url'
+import { fileURLToPath } from 'node:url'
 import { makeLibrary, startApp, startXvfb } from '../tests/e2e/harness.mjs'
+import { pageBundle } from './pageBundle.mjs'
 
 const ui = resolve(dirname(fileURLToPath(import.meta.url)), '../ui')
 const build = resolve(process.argv[2] ?? 'build/release')
@@ -35,23 +36,6 @@ const yamlInputs = Object.entries(inputs)
   .map(([name, d]) => `\n  ${name}:\n    type: ${d.type}\n    default: ${JSON.stringify(d.default)}`)
   .join('')
 const templateFile = `---\nname: "Bench"\ninputs:${yamlInputs}\n---\n\n${content}`
-
-async function baselineBundle() {
-  const { build: viteBuild } = await import(pathToFileURL(join(ui, 'node_modules/vite/dist/node/index.js')).href)
-  const [output] = await viteBuild({
-    configFile: false,
-    root: ui,
-    logLevel: 'error',
-    resolve: { alias: { '@': join(ui, 'src') } },
-    // Library builds leave this to their user; the page has no process object.
-    define: { 'process.env.NODE_ENV': JSON.stringify('production') },
-    build: {
-      write: false,
-      lib: { entry: join(ui, 'bench/previewBaseline.ts'), formats: ['iife'], name: 'qfPreviewBaselineBundle' },
-    },
-  })
-  return output.output[0].code
-}
 
 // A few changes per script call: one call must answer well within the driver connection's time limit.
 const CHUNK = 10
@@ -104,7 +88,7 @@ function baselineChunk(browser, changes) {
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)]
 
-const bundle = await baselineBundle()
+const bundle = await pageBundle(ui, 'previewBaseline.ts')
 const xvfb = await startXvfb()
 const library = makeLibrary({ bench: { bench: templateFile } })
 const session = await startApp(xvfb.display, { binary: join(build, 'quillforge'), args: ['--automation'] }, {}, { rootFolder: library.root })

@@ -76,6 +76,7 @@ before(async () => {
       scratch: '---\nname: "Scratch"\n---\n\nword\n',
       other: '---\nname: "Other"\n---\n\nOther text\n',
       hostile: hostileCorpus(origin),
+      links: '---\nname: "Links"\n---\n\nSee [relative](other.md) and [anchor](#top).\n',
     },
   })
   xvfb = await startXvfb()
@@ -345,6 +346,31 @@ ${body.slice(0, at)}{{ extra_name }}${body.slice(at)}`,
     await waitForText('***bold text***')
     assert.equal(templateFile('other'), '---\nname: "Other"\n---\n\nBOther text')
 
+  })
+
+  it('follows no link of the preview, so the edits stay', async () => {
+    const { browser } = session
+    const body = 'See [relative](other.md) and [anchor](#top).'
+    await openTemplate('Links')
+    await waitForText(body)
+    await select(0, 0)
+    await typeKeys('Z')
+    await waitForText(`Z${body}`)
+    const address = await browser.execute(() => {
+      window.__stays = 'here'
+      return location.href
+    })
+    for (const text of ['relative', 'anchor']) {
+      await (await browser.$(`//*[@data-preview]//a[normalize-space()="${text}"]`)).click()
+      // A navigation, had one started, has had time to replace the page.
+      await settle()
+      await browser.pause(500)
+      assert.deepEqual(await browser.execute(() => [window.__stays ?? null, location.href]), ['here', address], text)
+      assert.equal(await textareaValue(), `Z${body}`)
+      assert.ok(await (await browser.$('[data-unsaved]')).isExisting())
+    }
+    await (await sidebarRow('Other')).click()
+    await answer('Discard')
   })
 
   it('shows a hostile template inert: no script runs, nothing loads, nothing navigates', async () => {

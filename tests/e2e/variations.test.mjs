@@ -222,6 +222,23 @@ describe('variations in the real window', () => {
     await waitForHeading('Owls')
   })
 
+  it('follows no link of the preview, so the typed values stay', async () => {
+    const value = 'see [relative](other.md) or [anchor](#top)'
+    await setField('topic', value)
+    const address = await browser.execute(() => {
+      window.__stays = 'here'
+      return location.href
+    })
+    for (const text of ['relative', 'anchor']) {
+      await clickWhenReady(`//*[@data-variation-preview]//a[normalize-space()="${text}"]`)
+      // A navigation, had one started, has had time to replace the page.
+      await browser.pause(500)
+      assert.deepEqual(await browser.execute(() => [window.__stays ?? null, location.href]), ['here', address], text)
+      assert.equal(await fieldValue('topic'), value)
+    }
+    await waitForHeading('Owls')
+  })
+
   it('looks right in both themes', async () => {
     await clickButton('Back')
     await (await dialogButton('Discard')).click()

@@ -1,8 +1,10 @@
 import createDOMPurify from 'dompurify'
 import { marked } from 'marked'
 import { computed, type MaybeRefOrGetter, toValue } from 'vue'
+import { speedUpLexer } from './anchoredRules'
 
 marked.setOptions({ gfm: true, breaks: true })
+speedUpLexer()
 
 const ALLOWED_TAGS = ['p', 'br', 'strong', 'em', 'code', 'pre', 'blockquote', 'ul', 'ol', 'li', 'a']
   .concat(['h1', 'h2', 'h3', 'h4', 'h5', 'h6', 'span', 'mark'])
