@@ -5,7 +5,7 @@ import { useUpdater } from '@/composables/useUpdater'
 import type { DownloadEvent } from '@/shell'
 import UpdateDialog from './UpdateDialog.vue'
 
-const shell = vi.hoisted(() => ({ check: vi.fn(), relaunch: vi.fn() }))
+const shell = vi.hoisted(() => ({ check: vi.fn(), relaunch: vi.fn(), openUrl: vi.fn() }))
 vi.mock('@/shell', () => shell)
 
 let onEvent: (event: DownloadEvent) => void
@@ -51,6 +51,22 @@ describe('UpdateDialog', () => {
     expect(notes.querySelector('h2')?.textContent).toBe('Faster')
     expect(notes.querySelector('li strong')?.textContent).toBe('Bold')
     expect(notes.innerHTML).not.toContain('onerror')
+  })
+
+  it('never follows a link in the notes: an outside address goes to the opener', async () => {
+    shell.openUrl.mockReset().mockResolvedValue(undefined)
+    // Relative addresses resolve against the app's own origin, as in the window.
+    const base = document.head.appendChild(Object.assign(document.createElement('base'), { href: 'app://localhost/' }))
+    useUpdater().dismiss()
+    await showUpdate('[notes](notes.html) and [site](https://example.com/changes)')
+    const clicks = [...dialog()!.querySelectorAll('.update-notes a')].map((link) => {
+      const event = new MouseEvent('click', { bubbles: true, cancelable: true })
+      link.dispatchEvent(event)
+      return event.defaultPrevented
+    })
+    expect(clicks).toEqual([true, true])
+    base.remove()
+    expect(shell.openUrl.mock.calls).toEqual([['https://example.com/changes']])
   })
 
   it('shows progress while installing and cannot be dismissed until the download fails', async () => {
