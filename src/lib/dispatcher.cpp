@@ -11,20 +11,20 @@ namespace quillforge {
 namespace {
 
 // Reads the arguments where the body runs, as the body itself would; the first refusal is the answer.
-void run_command(CommandSpec const& spec, CommandCall& call)
+void run_command(CommandDescription const& description, CommandCall& call)
 {
-    auto values = read_args(ArgReader(call.request.command, call.request.args), spec.args());
+    auto values = read_args(ArgReader(call.request.command, call.request.args), description.args());
     if (!values)
         return call.reject(std::move(values.error()));
-    spec.run(call, *values);
+    description.run(call, *values);
 }
 
 }
 
-std::span<CommandSpec const> command_table()
+std::span<CommandDescription const> command_table()
 {
-    static std::vector<CommandSpec> const table = [] {
-        std::vector<CommandSpec> all;
+    static std::vector<CommandDescription> const table = [] {
+        std::vector<CommandDescription> all;
         for (auto area : { platform_commands(), frontend_ready_commands(), settings_commands(), group_commands(),
                  template_commands(), instance_commands(), access_commands(), icloud_commands(), download_commands() })
             all.insert(all.end(), area.begin(), area.end());
@@ -33,19 +33,19 @@ std::span<CommandSpec const> command_table()
     return table;
 }
 
-bool invoke_handler(InvokeRequest request, CommandContext& context, std::span<CommandSpec const> table)
+bool invoke_handler(InvokeRequest request, CommandContext& context, std::span<CommandDescription const> table)
 {
-    auto it = std::ranges::find_if(table, [&](CommandSpec const& e) { return e.name == request.command; });
+    auto it = std::ranges::find_if(table, [&](CommandDescription const& e) { return e.name == request.command; });
     if (it == table.end())
         return false;
-    CommandSpec const& spec = *it;
-    if (spec.mode == CommandMode::Sync) {
+    CommandDescription const& description = *it;
+    if (description.mode == CommandMode::Sync) {
         CommandCall call { std::move(request), context };
-        run_command(spec, call);
+        run_command(description, call);
         return true;
     }
     auto call = std::make_shared<CommandCall>(std::move(request), context);
-    context.spawn([call, &spec] { run_command(spec, *call); });
+    context.spawn([call, &description] { run_command(description, *call); });
     return true;
 }
 

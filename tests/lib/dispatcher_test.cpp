@@ -38,7 +38,7 @@ void run_async(CommandCall& call, std::optional<std::string> path)
     respond_optional_string(call, std::move(path));
 }
 
-constexpr CommandSpec test_table[] {
+constexpr CommandDescription test_table[] {
     command<run_two_texts>("get_template", CommandMode::Sync,
         { { "groupId", ArgKind::Text }, { "name", ArgKind::Text }, { "inputs", ArgKind::Inputs, optional_arg } }),
     command<run_failing>("get_templates", CommandMode::Sync),

@@ -27,7 +27,7 @@ void command_show_template_in_finder(CommandCall& call, std::string const& group
     respond_unit(call, show_library_folder(call.context.settings_file, { group, tmpl }, call.context.open_path));
 }
 
-constexpr CommandSpec table[] {
+constexpr CommandDescription table[] {
     command<command_check_access>("check_access", CommandMode::Sync, { { "folderPath", ArgKind::Text } }),
     command<command_open_privacy_settings>("open_privacy_settings", CommandMode::Sync),
     command<command_show_group_in_finder>("show_group_in_finder", CommandMode::Sync, { group_id_arg }),
@@ -37,6 +37,6 @@ constexpr CommandSpec table[] {
 
 }
 
-std::span<CommandSpec const> access_commands() { return table; }
+std::span<CommandDescription const> access_commands() { return table; }
 
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lib/command_spec.hpp"
+#include "lib/command_description.hpp"
 
 #include <span>
 
@@ -8,17 +8,17 @@
 namespace quillforge {
 
 // The ids most commands begin with.
-inline constexpr ArgSpec group_id_arg { "groupId", ArgKind::Text };
-inline constexpr ArgSpec template_id_arg { "templateId", ArgKind::Text };
+inline constexpr ArgDescription group_id_arg { "groupId", ArgKind::Text };
+inline constexpr ArgDescription template_id_arg { "templateId", ArgKind::Text };
 
-std::span<CommandSpec const> access_commands();
-std::span<CommandSpec const> download_commands();
-std::span<CommandSpec const> frontend_ready_commands();
-std::span<CommandSpec const> group_commands();
-std::span<CommandSpec const> icloud_commands();
-std::span<CommandSpec const> instance_commands();
-std::span<CommandSpec const> platform_commands();
-std::span<CommandSpec const> settings_commands();
-std::span<CommandSpec const> template_commands();
+std::span<CommandDescription const> access_commands();
+std::span<CommandDescription const> download_commands();
+std::span<CommandDescription const> frontend_ready_commands();
+std::span<CommandDescription const> group_commands();
+std::span<CommandDescription const> icloud_commands();
+std::span<CommandDescription const> instance_commands();
+std::span<CommandDescription const> platform_commands();
+std::span<CommandDescription const> settings_commands();
+std::span<CommandDescription const> template_commands();
 
 }

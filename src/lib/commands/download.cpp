@@ -17,13 +17,13 @@ void command_fetch_template_from_url(CommandCall& call, std::string const& url)
     call.resolve_json(std::move(out));
 }
 
-constexpr CommandSpec table[] {
+constexpr CommandDescription table[] {
     command<command_fetch_template_from_url>(
         "fetch_template_from_url", CommandMode::Async, { { "url", ArgKind::Text } }),
 };
 
 }
 
-std::span<CommandSpec const> download_commands() { return table; }
+std::span<CommandDescription const> download_commands() { return table; }
 
 }

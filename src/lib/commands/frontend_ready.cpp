@@ -14,12 +14,12 @@ void command_frontend_ready(CommandCall& call)
     respond_optional_string(call, call.context.deep_link_state->mark_ready_and_take());
 }
 
-constexpr CommandSpec table[] {
+constexpr CommandDescription table[] {
     command<command_frontend_ready>("frontend_ready", CommandMode::Sync),
 };
 
 }
 
-std::span<CommandSpec const> frontend_ready_commands() { return table; }
+std::span<CommandDescription const> frontend_ready_commands() { return table; }
 
 }

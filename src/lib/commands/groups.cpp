@@ -28,7 +28,7 @@ void command_rename_group(CommandCall& call, std::string const& group_id, std::s
     respond_group(call, rename_group(call.context.settings_file, group_id, new_name));
 }
 
-constexpr CommandSpec table[] {
+constexpr CommandDescription table[] {
     command<command_get_groups>("get_groups", CommandMode::Async),
     command<command_create_group>("create_group", CommandMode::Sync, { { "name", ArgKind::Text } }),
     command<command_delete_group>("delete_group", CommandMode::Sync, { group_id_arg }),
@@ -37,6 +37,6 @@ constexpr CommandSpec table[] {
 
 }
 
-std::span<CommandSpec const> group_commands() { return table; }
+std::span<CommandDescription const> group_commands() { return table; }
 
 }

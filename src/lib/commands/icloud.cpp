@@ -20,7 +20,7 @@ void command_force_icloud_sync(CommandCall& call, std::optional<std::string> con
     call.resolve_json(std::to_string(count));
 }
 
-constexpr CommandSpec table[] {
+constexpr CommandDescription table[] {
     command<command_check_icloud_status>(
         "check_icloud_status", CommandMode::Async, { { "folderPath", ArgKind::Text, optional_arg } }),
     command<command_force_icloud_sync>(
@@ -29,6 +29,6 @@ constexpr CommandSpec table[] {
 
 }
 
-std::span<CommandSpec const> icloud_commands() { return table; }
+std::span<CommandDescription const> icloud_commands() { return table; }
 
 }

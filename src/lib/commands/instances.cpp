@@ -44,15 +44,15 @@ void command_delete_instance(
     respond_unit(call, delete_instance(call.context.settings_file, group_id, template_id, instance_id));
 }
 
-constexpr ArgSpec instance_id_arg { "instanceId", ArgKind::Text };
+constexpr ArgDescription instance_id_arg { "instanceId", ArgKind::Text };
 // The fields both writing commands read after the ids, in this order.
-constexpr ArgSpec name_arg { "name", ArgKind::Text };
-constexpr ArgSpec description_arg { "description", ArgKind::Text };
-constexpr ArgSpec content_arg { "content", ArgKind::Text };
-constexpr ArgSpec inputs_arg { "inputs", ArgKind::Inputs };
-constexpr ArgSpec values_arg { "values", ArgKind::Values };
+constexpr ArgDescription name_arg { "name", ArgKind::Text };
+constexpr ArgDescription description_arg { "description", ArgKind::Text };
+constexpr ArgDescription content_arg { "content", ArgKind::Text };
+constexpr ArgDescription inputs_arg { "inputs", ArgKind::Inputs };
+constexpr ArgDescription values_arg { "values", ArgKind::Values };
 
-constexpr CommandSpec table[] {
+constexpr CommandDescription table[] {
     command<command_get_instances>("get_instances", CommandMode::Async, { group_id_arg, template_id_arg }),
     command<command_get_instance>(
         "get_instance", CommandMode::Sync, { group_id_arg, template_id_arg, instance_id_arg }),
@@ -67,6 +67,6 @@ constexpr CommandSpec table[] {
 
 }
 
-std::span<CommandSpec const> instance_commands() { return table; }
+std::span<CommandDescription const> instance_commands() { return table; }
 
 }

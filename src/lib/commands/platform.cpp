@@ -13,12 +13,12 @@ void command_platform(CommandCall& call)
     call.resolve_json("\"" + std::string(platform_name()) + "\"");
 }
 
-constexpr CommandSpec table[] {
+constexpr CommandDescription table[] {
     command<command_platform>("platform", CommandMode::Sync),
 };
 
 }
 
-std::span<CommandSpec const> platform_commands() { return table; }
+std::span<CommandDescription const> platform_commands() { return table; }
 
 }

@@ -20,7 +20,7 @@ void command_select_root_folder(CommandCall& call)
     respond_optional_string(call, select_root_folder(call.context.settings_file, call.context.pick_folder));
 }
 
-constexpr CommandSpec table[] {
+constexpr CommandDescription table[] {
     command<command_get_root_folder>("get_root_folder", CommandMode::Sync),
     command<command_set_root_folder>("set_root_folder", CommandMode::Sync, { { "folderPath", ArgKind::Text } }),
     command<command_select_root_folder>("select_root_folder", CommandMode::Async),
@@ -28,6 +28,6 @@ constexpr CommandSpec table[] {
 
 }
 
-std::span<CommandSpec const> settings_commands() { return table; }
+std::span<CommandDescription const> settings_commands() { return table; }
 
 }

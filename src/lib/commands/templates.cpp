@@ -49,11 +49,11 @@ void command_import_template(CommandCall& call, std::string const& group_id, std
         import_template(call.context.settings_file, group_id, std::move(name), std::move(content), std::move(inputs)));
 }
 
-constexpr ArgSpec name_arg { "name", ArgKind::Text };
-constexpr ArgSpec content_arg { "content", ArgKind::Text };
-constexpr ArgSpec inputs_arg { "inputs", ArgKind::Inputs, optional_arg };
+constexpr ArgDescription name_arg { "name", ArgKind::Text };
+constexpr ArgDescription content_arg { "content", ArgKind::Text };
+constexpr ArgDescription inputs_arg { "inputs", ArgKind::Inputs, optional_arg };
 
-constexpr CommandSpec table[] {
+constexpr CommandDescription table[] {
     command<command_get_templates>("get_templates", CommandMode::Async, { group_id_arg }),
     command<command_get_template>("get_template", CommandMode::Sync, { group_id_arg, template_id_arg }),
     command<command_create_template>("create_template", CommandMode::Sync, { group_id_arg, name_arg }),
@@ -68,6 +68,6 @@ constexpr CommandSpec table[] {
 
 }
 
-std::span<CommandSpec const> template_commands() { return table; }
+std::span<CommandDescription const> template_commands() { return table; }
 
 }

@@ -21,7 +21,7 @@ enum class CommandMode { Sync, Async };
 enum class ArgKind { Text, Inputs, Values };
 
 // One argument as the page sends it; an optional one may also be absent or null.
-struct ArgSpec {
+struct ArgDescription {
     std::string_view name;
     ArgKind kind = ArgKind::Text;
     bool optional = false;
@@ -34,55 +34,55 @@ inline constexpr bool optional_arg = true;
 using ArgValue = std::variant<std::string, std::optional<std::string>, InputsMap, std::optional<InputsMap>, ValuesMap>;
 
 // Reads the arguments in their order; the first refusal is the text the page receives.
-Result<std::vector<ArgValue>> read_args(ArgReader const& reader, std::span<ArgSpec const> specs);
+Result<std::vector<ArgValue>> read_args(ArgReader const& reader, std::span<ArgDescription const> descriptions);
 
 // save_instance has the most arguments; the fixed room lets each area's table be a compile-time constant.
 inline constexpr std::size_t max_command_args = 8;
 
 // One command: its name, where it runs, its arguments, and the body that receives them read, in the same order.
-struct CommandSpec {
+struct CommandDescription {
     std::string_view name;
     CommandMode mode;
-    std::array<ArgSpec, max_command_args> arg_slots;
+    std::array<ArgDescription, max_command_args> arg_slots;
     std::size_t arg_count;
     void (*run)(CommandCall&, std::span<ArgValue>);
 
-    std::span<ArgSpec const> args() const { return { arg_slots.data(), arg_count }; }
+    std::span<ArgDescription const> args() const { return { arg_slots.data(), arg_count }; }
 };
 
-namespace command_spec_detail {
+namespace command_description_detail {
 
 template<typename T>
 struct ArgType;
 template<>
 struct ArgType<std::string> {
-    static constexpr ArgSpec shape { {}, ArgKind::Text, false };
+    static constexpr ArgDescription shape { {}, ArgKind::Text, false };
 };
 template<>
 struct ArgType<std::optional<std::string>> {
-    static constexpr ArgSpec shape { {}, ArgKind::Text, true };
+    static constexpr ArgDescription shape { {}, ArgKind::Text, true };
 };
 template<>
 struct ArgType<InputsMap> {
-    static constexpr ArgSpec shape { {}, ArgKind::Inputs, false };
+    static constexpr ArgDescription shape { {}, ArgKind::Inputs, false };
 };
 template<>
 struct ArgType<std::optional<InputsMap>> {
-    static constexpr ArgSpec shape { {}, ArgKind::Inputs, true };
+    static constexpr ArgDescription shape { {}, ArgKind::Inputs, true };
 };
 template<>
 struct ArgType<ValuesMap> {
-    static constexpr ArgSpec shape { {}, ArgKind::Values, false };
+    static constexpr ArgDescription shape { {}, ArgKind::Values, false };
 };
 
 template<typename P>
 using Value = std::remove_cvref_t<P>;
 
 template<typename... P>
-constexpr bool matches(void (*)(CommandCall&, P...), std::span<ArgSpec const> args)
+constexpr bool matches(void (*)(CommandCall&, P...), std::span<ArgDescription const> args)
 {
     // The last entry only gives a body without arguments an array to hold.
-    constexpr ArgSpec shapes[] { ArgType<Value<P>>::shape..., ArgSpec {} };
+    constexpr ArgDescription shapes[] { ArgType<Value<P>>::shape..., ArgDescription {} };
     if (args.size() != sizeof...(P))
         return false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -107,23 +107,23 @@ void run(CommandCall& call, std::span<ArgValue> values)
 // A table row. The body takes the call and then one parameter per argument, in order and of the argument's type;
 // a row whose arguments do not fit its body does not compile.
 template<auto Body, std::size_t N>
-consteval CommandSpec command(std::string_view name, CommandMode mode, ArgSpec const (&args)[N])
+consteval CommandDescription command(std::string_view name, CommandMode mode, ArgDescription const (&args)[N])
 {
     static_assert(N <= max_command_args);
-    if (!command_spec_detail::matches(Body, args))
+    if (!command_description_detail::matches(Body, args))
         throw "the arguments do not fit the body's parameters";
-    CommandSpec spec { name, mode, {}, N, command_spec_detail::run<Body> };
+    CommandDescription description { name, mode, {}, N, command_description_detail::run<Body> };
     for (std::size_t i = 0; i < N; ++i)
-        spec.arg_slots[i] = args[i];
-    return spec;
+        description.arg_slots[i] = args[i];
+    return description;
 }
 
 template<auto Body>
-consteval CommandSpec command(std::string_view name, CommandMode mode)
+consteval CommandDescription command(std::string_view name, CommandMode mode)
 {
-    if (!command_spec_detail::matches(Body, {}))
+    if (!command_description_detail::matches(Body, {}))
         throw "the arguments do not fit the body's parameters";
-    return CommandSpec { name, mode, {}, 0, command_spec_detail::run<Body> };
+    return CommandDescription { name, mode, {}, 0, command_description_detail::run<Body> };
 }
 
 }
