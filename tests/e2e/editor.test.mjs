@@ -3,7 +3,7 @@ import { createServer } from 'node:http'
 import { readFileSync } from 'node:fs'
 import { join } from 'node:path'
 import { after, before, describe, it } from 'node:test'
-import { makeLibrary, screenshot, setTheme, startApp, startXvfb } from './harness.mjs'
+import { makeLibrary, screenshot, setTheme, startApp, startXvfb, waitForGone } from './harness.mjs'
 
 // Requests that the hostile template might cause land here, and are counted.
 const probeRequests = []
@@ -112,7 +112,7 @@ async function answer(label) {
   const button = await session.browser.$(`//div[@role="dialog"]//button[normalize-space(.)="${label}"]`)
   await button.waitForClickable()
   await button.click()
-  await button.waitForExist({ reverse: true })
+  await waitForGone(session.browser, '[role="dialog"]')
 }
 
 // One key action per character: WebKit's driver drops the second of two equal characters sent in one action.

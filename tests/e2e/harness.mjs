@@ -263,6 +263,14 @@ export async function waitForText(browser, selector, text) {
   })
 }
 
+// Waits until nothing matches `selector`. Asked of the page itself: WebKit's driver answers "stale element" when
+// it finds a node that leaves the page before it has made a handle for it, which is exactly what a closing dialog does.
+export async function waitForGone(browser, selector) {
+  await browser.waitUntil(() => browser.execute((selector) => document.querySelector(selector) === null, selector), {
+    timeoutMsg: `${selector} never went away`,
+  })
+}
+
 // The text on the system clipboard of the test's X server, read back as another program would.
 export function systemClipboard(display) {
   return execFileSync('xclip', ['-selection', 'clipboard', '-o'], {

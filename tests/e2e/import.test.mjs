@@ -5,7 +5,7 @@ import { existsSync, readFileSync, readdirSync } from 'node:fs'
 import http from 'node:http'
 import { join } from 'node:path'
 import { after, before, describe, it } from 'node:test'
-import { app, chooseFolderInPicker, makeLibrary, screenshot, setTheme, startApp, startXvfb, textOf, TIMEOUT, waitForText } from './harness.mjs'
+import { app, chooseFolderInPicker, makeLibrary, screenshot, setTheme, startApp, startXvfb, textOf, TIMEOUT, waitForGone, waitForText } from './harness.mjs'
 
 const REVIEW = `---
 name: "Code Review"
@@ -94,7 +94,7 @@ describe('import into the running app', () => {
     await dialog(browser).$('input[placeholder="New group name"]').setValue('Imported')
     await dialog(browser).$('button=Import').click()
 
-    await dialog(browser).waitForExist({ reverse: true })
+    await waitForGone(browser, '[role="dialog"]')
     const file = join(library.root, 'imported/code-review/template.md')
     assert.ok(existsSync(file), `no ${file}`)
     assert.match(readFileSync(file, 'utf8'), /name: "Code Review"[\s\S]*Review this \{\{ language \}\} code\./)
@@ -124,7 +124,7 @@ describe('import into the running app', () => {
       await waitForText(browser, '[data-import-error]', text)
     }
     await browser.keys('Escape')
-    await dialog(browser).waitForExist({ reverse: true })
+    await waitForGone(browser, '[role="dialog"]')
     assert.deepEqual(readdirSync(library.root).sort(), ['imported', 'work'])
   })
 })

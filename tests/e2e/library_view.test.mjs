@@ -5,7 +5,7 @@ import { execFileSync } from 'node:child_process'
 import { existsSync, readFileSync } from 'node:fs'
 import { join } from 'node:path'
 import { after, before, describe, it } from 'node:test'
-import { makeLibrary, screenshot, setTheme, startApp, startXvfb, TIMEOUT } from './harness.mjs'
+import { makeLibrary, screenshot, setTheme, startApp, startXvfb, TIMEOUT, waitForGone } from './harness.mjs'
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms))
 const template = (name) => `---\nname: "${name}"\n---\nHello from ${name}.\n`
@@ -186,7 +186,7 @@ describe('the library view', () => {
     await (await dialog()).waitForDisplayed()
     assert.match(await dialog().getText(), /Delete template "Journal"\?/)
     await (await dialog().$('button=Cancel')).click()
-    await (await dialog()).waitForExist({ reverse: true })
+    await waitForGone(browser, '[role="dialog"]')
     assert.ok(onDisk('notes/journal'))
     await menuChoice('templates', 'Journal', 'Delete')
     await (await dialog().$('button=Delete')).click()
@@ -198,7 +198,7 @@ describe('the library view', () => {
     assert.match(await dialog().getText(), /Delete group "notes" and all its templates\?/)
     await picture('dark', 'library-delete-question-dark')
     await browser.keys('Escape')
-    await (await dialog()).waitForExist({ reverse: true })
+    await waitForGone(browser, '[role="dialog"]')
     assert.ok(onDisk('notes'))
     await menuChoice('groups', 'notes', 'Delete')
     await (await dialog().$('button=Delete')).click()
@@ -222,7 +222,7 @@ describe('the library view', () => {
       await (await dialog()).waitForDisplayed()
       assert.match(await dialog().getText(), /Unsaved Changes/)
       await (await dialog().$(`button=${choice}`)).click()
-      await (await dialog()).waitForExist({ reverse: true })
+      await waitForGone(browser, '[role="dialog"]')
       return (await selection()).breadcrumb
     }
     assert.equal(await answer('Cancel'), 'work/Team email')

@@ -5,7 +5,7 @@ import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
 import { after, before, describe, it } from 'node:test'
-import { chooseFolderInPicker, makeLibrary, screenshot, setTheme, startApp, startXvfb, textOf, TIMEOUT, waitForText } from './harness.mjs'
+import { chooseFolderInPicker, makeLibrary, screenshot, setTheme, startApp, startXvfb, textOf, TIMEOUT, waitForGone, waitForText } from './harness.mjs'
 
 let xvfb
 
@@ -93,7 +93,7 @@ describe('the title bar', () => {
     assert.ok(existsSync(join(first.root, 'alpha/intro/template.md')))
 
     await panel.$('button=Close').click()
-    await panel.waitForExist({ reverse: true })
+    await waitForGone(browser, '[role="dialog"]')
   })
 
   it('moves the window when the bar is dragged', async () => {
