@@ -69,6 +69,14 @@ async function menuChoice(column, rowText, choice) {
   await (await browser.$(`//*[@role="menu"]//button[normalize-space(.)="${choice}"]`)).click()
 }
 
+// Opens a row's rename field and waits for it to take the focus: keys sent before then are lost.
+async function startRename(column, rowText) {
+  await menuChoice(column, rowText, 'Rename')
+  await browser.waitUntil(() =>
+    browser.execute((column) => document.activeElement?.matches(`[data-column="${column}"] input`) ?? false, column),
+  )
+}
+
 // Records the page's console errors, where the store reports failed commands.
 async function recordErrors() {
   await browser.execute(() => {
@@ -155,7 +163,7 @@ describe('the library view', () => {
     assert.ok(onDisk('drafts'))
     assert.equal((await selection()).breadcrumb, 'drafts')
 
-    await menuChoice('groups', 'drafts', 'Rename')
+    await startRename('groups', 'drafts')
     await browser.keys([...'Notes', 'Enter'])
     await waitForRows('groups', ['email1', 'personal', 'work2', 'notes'])
     assert.ok(onDisk('notes') && !onDisk('drafts'))
@@ -168,7 +176,7 @@ describe('the library view', () => {
     assert.match(readFileSync(join(library.root, 'notes/daily-note/template.md'), 'utf8'), /name: "Daily Note"/)
 
     // Committed by the field losing the focus.
-    await menuChoice('templates', 'Daily Note', 'Rename')
+    await startRename('templates', 'Daily Note')
     await browser.keys([...'Journal'])
     await (await browser.$('nav')).click()
     await waitForRows('templates', ['Journal'])
