@@ -1,16 +1,19 @@
 // The library view on a large library (200 groups of 50 templates of about 2 KB), in the real window, as ratios
 // against baselines measured in the same run:
-// - page start with a stored root to the main screen painted, against the get_groups command alone;
+// - the folder chooser's answer arriving in the page to the main screen painted, against the get_groups command alone;
+// - page start with a stored root to the main screen painted, against the same;
 // - one keystroke in the search field to the next painted frame, against keystrokes in a field the page ignores.
 //
 // node bench/library_view_bench.mjs BUILD-DIR
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs'
 import { tmpdir } from 'node:os'
 import { join, resolve } from 'node:path'
-import { startApp, startXvfb } from '../tests/e2e/harness.mjs'
+import { chooseFolderInPicker, startApp, startXvfb, writeSettings } from '../tests/e2e/harness.mjs'
 
 const build = resolve(process.argv[2] ?? 'build/release')
 const runs = Number(process.env.QF_BENCH_RUNS ?? 10)
+// Each pick drives the real chooser, which takes seconds of pauses.
+const picks = Number(process.env.QF_BENCH_PICKS ?? 5)
 const keystrokes = 50
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)]
@@ -44,6 +47,39 @@ async function startToMainScreen(browser) {
   })
   // The probe must have been in place before the list was drawn, or the figure says nothing.
   if (answer.early) throw new Error('the group list was drawn before the probe started')
+  return answer.ms
+}
+
+// From the choose-folder screen, picks `folder` in the real chooser and answers the milliseconds from the chooser's
+// answer arriving in the page to the painting of the first frame that shows the group list.
+async function pickToMainScreen(browser, session, display, folder) {
+  writeSettings(session.env, {})
+  await browser.refresh()
+  const select = browser.$('button=Select Folder')
+  await select.waitForClickable()
+  await browser.execute(() => {
+    // The page reaches the command through this object on every call: a wrapper here sees the answer first.
+    const library = window.electronAPI.promptLibrary
+    const pick = library.selectRootFolder
+    window.__picked = null
+    library.selectRootFolder = () =>
+      pick().then((chosen) => {
+        const answered = performance.now()
+        const early = document.querySelector('[role="listbox"]') !== null
+        const probe = () => {
+          // The frame's callbacks run before it is painted; the task after them runs once it has been.
+          if (!document.querySelector('[role="listbox"]')) return requestAnimationFrame(probe)
+          setTimeout(() => (window.__picked = { early, ms: performance.now() - answered }))
+        }
+        requestAnimationFrame(probe)
+        return chosen
+      })
+  })
+  await select.click()
+  await chooseFolderInPicker(display, folder)
+  await browser.waitUntil(() => browser.execute(() => window.__picked !== null))
+  const answer = await browser.execute(() => window.__picked)
+  if (answer.early) throw new Error('the group list was drawn before the chooser answered')
   return answer.ms
 }
 
@@ -84,6 +120,17 @@ const session = await startApp(xvfb.display, { binary: join(build, 'quillforge')
 try {
   const { browser } = session
   await browser.$('[role="listbox"]').waitForExist()
+  const picked = []
+  const pickAlone = []
+  for (let i = 0; i < picks; i++) {
+    picked.push(await pickToMainScreen(browser, session, xvfb.display, root))
+    pickAlone.push(await getGroupsAlone(browser))
+  }
+  console.log(
+    `library pick: main screen painted ${median(picked).toFixed(1)} ms after the chooser's answer, get_groups alone ` +
+      `${median(pickAlone).toFixed(1)} ms (medians of ${picks}): ${(median(picked) / median(pickAlone)).toFixed(2)}x (target <= 1.3x)`,
+  )
+
   const start = []
   const alone = []
   for (let i = 0; i < runs; i++) {

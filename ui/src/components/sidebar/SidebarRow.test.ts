@@ -2,8 +2,8 @@ import { mount, type VueWrapper } from '@vue/test-utils'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { nextTick } from 'vue'
 import { useConfirm } from '@/composables/useConfirm'
-import GroupItem from './GroupItem.vue'
-import TemplateItem from './TemplateItem.vue'
+import GroupItem from './GroupItem'
+import TemplateItem from './TemplateItem'
 
 const group = { id: 'work', name: 'Work', templates: [{ id: 'a', name: 'A' }, { id: 'b', name: 'B' }, { id: 'c', name: 'C' }] }
 let wrapper: VueWrapper

@@ -5,6 +5,7 @@ import { usePromptLibrary } from '@/composables/usePromptLibrary'
 import { useUnsavedChanges } from '@/composables/useUnsavedChanges'
 import { type FakeLibrary, installFakeBridge } from '@/testing/fakeBridge'
 import GroupListColumn from './GroupListColumn.vue'
+import SidebarRow from './SidebarRow.vue'
 import TemplateListColumn from './TemplateListColumn.vue'
 
 const Sidebar = defineComponent({ render: () => h('div', [h(GroupListColumn), h(TemplateListColumn)]) })
@@ -42,6 +43,7 @@ afterEach(() => wrapper.unmount())
 const lists = () => wrapper.findAll('[role="listbox"]')
 const rowNames = (list = 0) => lists()[list].findAll('button').map((b) => b.text())
 const search = () => wrapper.get('input[placeholder="Search..."]')
+const row = (name: string) => wrapper.findAllComponents(SidebarRow).find((found) => found.props('name') === name)!
 
 describe('the sidebar columns', () => {
   it('filters both columns and highlights the match; Escape clears the search', async () => {
@@ -132,9 +134,8 @@ describe('the sidebar columns', () => {
     await nextTick()
     bridge.renameTemplate.mockResolvedValue({ id: 'summary', name: 'Summary' })
     bridge.showGroupInFinder.mockResolvedValue(null)
-    const row = wrapper.findAllComponents({ name: 'TemplateItem' })[1]
-    row.vm.$emit('rename', 'Summary')
-    wrapper.findAllComponents({ name: 'GroupItem' })[0].vm.$emit('showInFinder')
+    row('Report').vm.$emit('rename', 'Summary')
+    row('Email').vm.$emit('showInFinder')
     await flushPromises()
     expect(bridge.renameTemplate).toHaveBeenCalledWith('work', 'report', 'Summary')
     expect(bridge.showGroupInFinder).toHaveBeenCalledWith('email')
