@@ -62,8 +62,10 @@ function typeInPage(selector, count, done) {
     position++
     area.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertText', data: 'x' }))
     // Vue's update runs as a microtask queued by the handler; this one runs after it.
+    // The text area's own text is laid out only when something asks for it: its scroll position does.
     queueMicrotask(() => {
       void document.body.offsetHeight
+      void area.scrollTop
       work.push(performance.now() - started)
     })
     requestAnimationFrame(() => channel.port2.postMessage(null))
