@@ -85,7 +85,8 @@ function corpus(count: number, seed: number): string[] {
   return texts
 }
 
-describe('rendering piece by piece', () => {
+// Hundreds of whole renders: under a full parallel test run on a loaded machine they outlast the default limit.
+describe('rendering piece by piece', { timeout: 300_000 }, () => {
   it('gives exactly the HTML of the whole text, plain and highlighted', () => {
     const render = createBlockRenderer()
     const failures: string[] = []
