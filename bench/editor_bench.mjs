@@ -43,8 +43,8 @@ const library = makeLibrary({
 
 // Types `count` characters into the middle of the text area as the browser does on a key press, and measures each
 // from the input event to the end of Vue's update with layout forced (the work), and to the painted frame after it.
-function typeInPage(count, done) {
-  const area = document.querySelector('textarea')
+function typeInPage(selector, count, done) {
+  const area = document.querySelector(selector)
   let position = Math.floor(area.value.length / 2)
   const work = []
   const frame = []
@@ -62,14 +62,35 @@ function typeInPage(count, done) {
     position++
     area.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertText', data: 'x' }))
     // Vue's update runs as a microtask queued by the handler; this one runs after it.
+    // The text area's own text is laid out only when something asks for it: its scroll position does.
     queueMicrotask(() => {
       void document.body.offsetHeight
+      void area.scrollTop
       work.push(performance.now() - started)
     })
     requestAnimationFrame(() => channel.port2.postMessage(null))
   }
   area.focus()
   type()
+}
+
+// The browser's own editing cost: a plain text area with the editor's classes, rectangle and text, laid over the
+// editor's, with nothing listening to it; its text transparent as the editor's, or shown.
+function addFloorInPage(shown) {
+  const real = document.querySelector('.template-textarea')
+  const { top, left, width, height } = real.getBoundingClientRect()
+  const wrapper = document.createElement('div')
+  wrapper.className = real.className
+  wrapper.dataset.benchFloor = ''
+  Object.assign(wrapper.style, { position: 'fixed', top: `${top}px`, left: `${left}px`, width: `${width}px`, height: `${height}px`, zIndex: '9999' })
+  const area = document.createElement('textarea')
+  area.className = real.querySelector('textarea').className
+  area.spellcheck = false
+  if (shown) area.classList.remove('text-transparent')
+  area.style.backgroundColor = getComputedStyle(document.body).backgroundColor
+  area.value = real.querySelector('textarea').value
+  wrapper.append(area)
+  document.body.append(wrapper)
 }
 
 // The same texts as typed, through marked and DOMPurify with the editor's options and nothing else.
@@ -115,11 +136,11 @@ try {
     await browser.waitUntil(() => browser.execute((length) => document.querySelector('textarea')?.value.length === length, text.length))
     // Each page state is measured in turn: everything shown, then the preview hidden, then the input panel too.
     // Ten keystrokes per script call: one call must answer within the driver connection's time limit.
-    const measure = async () => {
-      await browser.executeAsync(typeInPage, 10)
+    const measure = async (selector = 'textarea') => {
+      await browser.executeAsync(typeInPage, selector, 10)
       const all = { work: [], frame: [] }
       for (let done = 0; done < keystrokes; done += 10) {
-        const { work, frame } = await browser.executeAsync(typeInPage, Math.min(10, keystrokes - done))
+        const { work, frame } = await browser.executeAsync(typeInPage, selector, Math.min(10, keystrokes - done))
         all.work.push(...work)
         all.frame.push(...frame)
       }
@@ -130,15 +151,24 @@ try {
       for (let done = 0; done < count; done += 10) times.push(...(await browser.execute(parseAndSanitizeInPage, text, Math.min(10, count - done))))
       return times
     }
+    const floorAt = async (shown) => {
+      await browser.execute(addFloorInPage, shown)
+      const times = await measure('[data-bench-floor] textarea')
+      await browser.execute(() => document.querySelector('[data-bench-floor]').remove())
+      return times
+    }
     const full = await measure()
+    const floorShown = await floorAt(false)
     await (await browser.$('[data-action="preview"]')).click()
     const noPreview = await measure()
+    const floorHidden = await floorAt(false)
+    const floorVisible = await floorAt(true)
     await (await browser.$('[data-action="inputs"]')).click()
     const bare = await measure()
     await (await browser.$('[data-action="preview"]')).click()
     await (await browser.$('[data-action="inputs"]')).click()
     const baseline = await baselineTimes(text, keystrokes)
-    results.push({ name, full, noPreview, bare, baseline: mean(baseline) })
+    results.push({ name, full, noPreview, bare, floorShown, floorHidden, floorVisible, baseline: mean(baseline) })
     // Back to the text as loaded, so the next template opens without the unsaved-changes question.
     await browser.execute((original) => {
       const area = document.querySelector('textarea')
@@ -148,11 +178,14 @@ try {
     await browser.waitUntil(async () => !(await (await browser.$('[data-unsaved]')).isExisting()))
   }
   console.log(`Template editor, mean over ${keystrokes} keystrokes (work: input event to Vue's update and layout; frame: to the painted frame)`)
-  for (const { name, full, noPreview, bare, baseline } of results) {
+  for (const { name, full, noPreview, bare, floorShown, floorHidden, floorVisible, baseline } of results) {
     console.log(`${name}:`)
     console.log(`  preview and inputs shown   work ${format(mean(full.work))}   frame ${format(mean(full.frame))}`)
     console.log(`  preview hidden             work ${format(mean(noPreview.work))}   frame ${format(mean(noPreview.frame))}`)
     console.log(`  preview and inputs hidden  work ${format(mean(bare.work))}   frame ${format(mean(bare.frame))}`)
+    console.log(`  bare text area, half height work ${format(mean(floorShown.work))}   frame ${format(mean(floorShown.frame))}`)
+    console.log(`  bare text area, full height work ${format(mean(floorHidden.work))}   frame ${format(mean(floorHidden.frame))}`)
+    console.log(`  the same, its text shown    work ${format(mean(floorVisible.work))}   frame ${format(mean(floorVisible.frame))}`)
     console.log(`  marked + DOMPurify alone   ${format(baseline)} (lexer rules as shipped: ${format(shipped[name])})`)
     console.log(`  full work / baseline ${(mean(full.work) / baseline).toFixed(2)}x; preview's share ${format(mean(full.work) - mean(noPreview.work))}`)
   }

@@ -192,6 +192,32 @@ describe('the template editor in the real window', () => {
     })
     // Each complete name on the way was defined, as the user typed it letter by letter.
     assert.deepEqual(await inputNames(), ['unused', 'topic', 'audience', 'formal', 'tone'])
+
+    // The overlay draws each line as its own block; they must wrap into the text area's lines, down to the last.
+    const wrapping = await browser.execute(() => {
+      const long = `${'wrap me '.repeat(30)}{{ topic }}${'x'.repeat(150)} {{ tone }}`
+      const lines = [long, '', '  indented\ttab', '{{\n topic \n}} over lines', '', '', 'trailing space   ']
+      const area = document.querySelector('textarea')
+      area.value = `${Array(6).fill(lines.join('\n')).join('\n')}\n`
+      area.dispatchEvent(new InputEvent('input', { bubbles: true }))
+      return new Promise((resolve) =>
+        requestAnimationFrame(() => {
+          area.scrollTop = area.scrollHeight
+          area.dispatchEvent(new Event('scroll'))
+          requestAnimationFrame(() => {
+            const overlay = document.querySelector('.template-textarea-overlay')
+            resolve({
+              tall: area.scrollHeight > 2 * area.clientHeight,
+              heights: overlay.scrollHeight - area.scrollHeight,
+              scrolled: [overlay.scrollTop, area.scrollTop],
+            })
+          })
+        }),
+      )
+    })
+    assert.equal(wrapping.tall, true)
+    assert.equal(wrapping.heights, 0)
+    assert.equal(wrapping.scrolled[0], wrapping.scrolled[1])
   })
 
   it('formats from each toolbar button and each shortcut with Control', async () => {
@@ -398,7 +424,8 @@ ${body.slice(0, at)}{{ extra_name }}${body.slice(at)}`,
         foreignElements: [...preview.querySelectorAll('*')].filter((element) => !allowed.has(element.tagName)).map((element) => element.tagName),
         attributes: [...preview.querySelectorAll('*')].flatMap((element) => [...element.attributes].map((attribute) => attribute.name)).filter((name) => name !== 'href' && name !== 'class'),
         hrefs: [...preview.querySelectorAll('a')].map((link) => link.getAttribute('href')),
-        overlayElements: [...overlay.querySelectorAll('*')].map((element) => `${element.tagName}.${element.className}`),
+        overlayBlocks: [...overlay.children].map((element) => `${element.tagName}:${element.attributes.length}`),
+        overlayElements: [...overlay.querySelectorAll(':scope > div *')].map((element) => `${element.tagName}.${element.className}`),
       }
     })
     assert.equal(state.pwned, null)
@@ -408,6 +435,8 @@ ${body.slice(0, at)}{{ extra_name }}${body.slice(at)}`,
     assert.deepEqual(state.attributes, [])
     // A link whose address was unsafe is left without one.
     assert.deepEqual(state.hrefs.filter((href) => href !== null && /^\s*(javascript|data):/i.test(href)), [])
+    // The overlay holds its plain line blocks and, inside them, highlights only.
+    assert.deepEqual(new Set(state.overlayBlocks), new Set(['DIV:0']))
     assert.deepEqual(new Set(state.overlayElements), new Set(['SPAN.placeholder-highlight']))
     assert.deepEqual(state.resources.filter((name) => name.startsWith('http://127.0.0.1')), [])
     assert.deepEqual(probeRequests, [])

@@ -2,6 +2,7 @@ import createDOMPurify from 'dompurify'
 import { marked } from 'marked'
 import { computed, type MaybeRefOrGetter, toValue } from 'vue'
 import { speedUpLexer } from './anchoredRules'
+import { RecentCache, splitMarkdownBlocks } from './markdownBlocks'
 
 marked.setOptions({ gfm: true, breaks: true })
 speedUpLexer()
@@ -32,12 +33,29 @@ purify.addHook('uponSanitizeAttribute', (node, data) => {
   if (kept.length > 0) data.attrValue = kept.join(' ')
 })
 
+const renderOrThrow = (source: string) => purify.sanitize(marked.parse(source, { async: false }), { ALLOWED_TAGS, ALLOWED_ATTR })
+
 export function renderMarkdown(source: string): string {
   try {
-    const html = marked.parse(source, { async: false })
-    return purify.sanitize(html, { ALLOWED_TAGS, ALLOWED_ATTR })
+    return renderOrThrow(source)
   } catch {
     return RENDER_ERROR_HTML
+  }
+}
+
+/**
+ * A renderer for a text that changes a little at a time: each piece of splitMarkdownBlocks is rendered once and
+ * reused while it stays the same. The pieces' HTML, joined, is what renderMarkdown gives for the whole text.
+ */
+export function createBlockRenderer() {
+  const cache = new RecentCache<string>()
+  return (source: string): string[] => {
+    cache.nextRound()
+    try {
+      return splitMarkdownBlocks(source).map((block) => cache.get(block, renderOrThrow))
+    } catch {
+      return [RENDER_ERROR_HTML]
+    }
   }
 }
 
@@ -64,8 +82,20 @@ export function highlightHtml(html: string): string {
   return pieces.join('')
 }
 
+/**
+ * The blocks are the HTML of the text's pieces, in order; a view that shows them piece by piece replaces only the
+ * pieces that changed. Each piece's HTML is complete elements, so highlighting piece by piece equals highlighting the
+ * whole.
+ */
 export function useMarkdown(source: MaybeRefOrGetter<string>) {
-  const renderedHtml = computed(() => renderMarkdown(toValue(source)))
-  const highlightedHtml = computed(() => highlightHtml(renderedHtml.value))
-  return { renderedHtml, highlightedHtml }
+  const render = createBlockRenderer()
+  const highlights = new RecentCache<string>()
+  const renderedBlocks = computed(() => render(toValue(source)))
+  const highlightedBlocks = computed(() => {
+    highlights.nextRound()
+    return renderedBlocks.value.map((html) => highlights.get(html, highlightHtml))
+  })
+  const renderedHtml = computed(() => renderedBlocks.value.join(''))
+  const highlightedHtml = computed(() => highlightedBlocks.value.join(''))
+  return { renderedHtml, highlightedHtml, renderedBlocks, highlightedBlocks }
 }

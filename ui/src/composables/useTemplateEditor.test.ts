@@ -52,6 +52,25 @@ describe('modified state', () => {
   })
 })
 
+describe('placeholder list', () => {
+  const template: Template = { id: 't', name: 'T', content: '{{ a }} {{ b }}', inputs: { a: auto, b: auto, c: auto } }
+  it.each<[string, (editor: ReturnType<typeof useTemplateEditor>) => void, string[], boolean]>([
+    ['text around the placeholders typed', (e) => e.updateContent('x {{ a }} y {{b}}'), ['a', 'b'], true],
+    ['a name repeated', (e) => e.updateContent('{{ a }} {{ b }} {{ a }}'), ['a', 'b'], true],
+    ['a default changed', (e) => e.updateInput('a', { type: 'number' }), ['a', 'b'], true],
+    ['names in another order', (e) => e.updateContent('{{ b }} {{ a }}'), ['b', 'a'], false],
+    ['a name added', (e) => e.updateContent('{{ a }} {{ b }} {{ c }}'), ['a', 'b', 'c'], false],
+    ['a used input removed', (e) => e.removeInput('a'), ['a', 'b'], false],
+  ])('%s', async (_name, change, names, kept) => {
+    const editor = await openEditor(template)
+    const before = editor.placeholders.value
+    change(editor)
+    expect(editor.placeholderNames.value).toEqual(names)
+    expect(editor.placeholders.value.every((entry) => entry.isDefined)).toBe(true)
+    expect(editor.placeholders.value === before).toBe(kept)
+  })
+})
+
 describe('automatic definitions', () => {
   it('defines placeholders, then condition variables, at once on opening', async () => {
     const editor = await openEditor({

@@ -26,6 +26,13 @@ export function inputsForSaving(inputs: InputsMap, content: string): InputsMap {
   return ordered
 }
 
+function sameEntries(left: PlaceholderEntry[], right: PlaceholderEntry[]): boolean {
+  return (
+    left.length === right.length &&
+    left.every((entry, index) => entry.name === right[index].name && entry.isDefined === right[index].isDefined)
+  )
+}
+
 /** The state behind the Edit tab of one editor: the open template's text, name and inputs, and its saved copies. */
 export function useTemplateEditor() {
   const library = usePromptLibrary()
@@ -45,16 +52,24 @@ export function useTemplateEditor() {
   const showPreview = ref(true)
   const showInputPanel = ref(true)
 
+  // Its own computed, so a keystroke in the text does not serialise the inputs again.
+  const inputsJson = computed(() => JSON.stringify(inputs.value))
   const isDirty = computed(
     () =>
       templateContent.value !== savedContent.value ||
       templateName.value !== savedName.value ||
-      JSON.stringify(inputs.value) !== savedInputsJson.value,
+      inputsJson.value !== savedInputsJson.value,
   )
 
-  const placeholders = computed<PlaceholderEntry[]>(() =>
-    extractPlaceholders(templateContent.value).map((name) => ({ name, isDefined: Object.hasOwn(inputs.value, name) })),
-  )
+  // The previous list is handed back when the new one is equal, so what follows it (the automatic definitions, the
+  // input panel) is left alone by the keystrokes that change no placeholder.
+  const placeholders = computed<PlaceholderEntry[]>((previous) => {
+    const next = extractPlaceholders(templateContent.value).map((name) => ({
+      name,
+      isDefined: Object.hasOwn(inputs.value, name),
+    }))
+    return previous !== undefined && sameEntries(previous, next) ? previous : next
+  })
   const placeholderNames = computed(() => placeholders.value.map((entry) => entry.name))
 
   // Every placeholder and condition variable gets a definition as soon as it appears in the text.

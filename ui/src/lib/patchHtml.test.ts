@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { describe, expect, it } from 'vitest'
-import { patchHtml } from './patchHtml'
+import { patchBlocks, patchHtml } from './patchHtml'
 
 describe('patchHtml', () => {
   it.each([
@@ -21,5 +21,29 @@ describe('patchHtml', () => {
     expect(element.innerHTML).toBe(after)
     const reused = [...element.childNodes].filter((node) => old.includes(node))
     expect(reused.map((node) => (node as Element).outerHTML).filter(Boolean)).toEqual(kept)
+  })
+})
+
+describe('patchBlocks', () => {
+  it.each([
+    [['<p>a</p>\n', '<p>b</p>\n', '<p>c</p>\n'], ['<p>a</p>\n', '<p>bx</p>\n', '<p>c</p>\n'], ['<p>a</p>', '<p>c</p>']],
+    [['<p>a</p>\n', '<p>c</p>\n'], ['<p>a</p>\n', '<p>b</p>\n', '<ul>\n<li>x</li>\n</ul>\n', '<p>c</p>\n'], ['<p>a</p>', '<p>c</p>']],
+    [['<p>a</p>\n', '<p>b</p>\n', '<p>c</p>\n'], ['<p>c</p>\n'], ['<p>c</p>']],
+    [['<p>a</p>\n', '<p>a</p>\n'], ['<p>a</p>\n', '<p>a</p>\n', '<p>a</p>\n'], ['<p>a</p>', '<p>a</p>']],
+    [['<h2>t</h2>\n'], [], []],
+    [[], ['<h2>t</h2>\n', '<p>b</p>\n'], []],
+    [['<p>one</p>\n', '<p>two</p>\n'], ['<p>one</p>\n<p>two</p>\n'], []],
+  ])('%j to %j: the children of the joined HTML, the unchanged blocks kept', (before, after, kept) => {
+    const element = document.createElement('div')
+    patchBlocks(element, before)
+    expect(element.innerHTML).toBe(before.join(''))
+    const old = [...element.childNodes]
+    patchBlocks(element, after)
+    expect(element.innerHTML).toBe(after.join(''))
+    const reused = [...element.childNodes].filter((node) => old.includes(node))
+    expect(reused.map((node) => (node as Element).outerHTML).filter(Boolean)).toEqual(kept)
+    // A third change starts from the kept nodes' new places.
+    patchBlocks(element, [...after, '<p>end</p>\n'])
+    expect(element.innerHTML).toBe([...after, '<p>end</p>\n'].join(''))
   })
 })

@@ -31,3 +31,62 @@ export const vPatchHtml: Directive<Element, string> = {
     if (value !== oldValue) patchHtml(element, value)
   },
 }
+
+interface ShownBlocks {
+  html: string[]
+  nodes: ChildNode[][]
+}
+
+const shownBlocks = new WeakMap<Element, ShownBlocks>()
+
+function parseBlock(html: string): DocumentFragment {
+  const parsed = document.createElement('template')
+  parsed.innerHTML = html
+  return parsed.content
+}
+
+/**
+ * Gives an element the children of its blocks' HTML joined, when each block is complete elements (as rendered
+ * markdown pieces are). Only the blocks whose HTML changed are parsed and replaced; the others keep their nodes, so
+ * a keystroke costs the parsing and layout of the block it touched.
+ */
+export function patchBlocks(element: Element, html: string[]) {
+  const shown = shownBlocks.get(element)
+  if (!shown) {
+    element.replaceChildren()
+    const nodes = html.map((block) => {
+      const fragment = parseBlock(block)
+      const children = [...fragment.childNodes]
+      element.append(fragment)
+      return children
+    })
+    shownBlocks.set(element, { html: [...html], nodes })
+    return
+  }
+  const old = shown.html
+  let start = 0
+  while (start < html.length && start < old.length && html[start] === old[start]) start++
+  let end = 0
+  while (end < html.length - start && end < old.length - start && html[html.length - 1 - end] === old[old.length - 1 - end]) end++
+  for (const nodes of shown.nodes.slice(start, old.length - end)) for (const node of nodes) node.remove()
+  const before = shown.nodes.slice(old.length - end).flat()[0] ?? null
+  const added = html.slice(start, html.length - end).map((block) => {
+    const fragment = parseBlock(block)
+    const children = [...fragment.childNodes]
+    element.insertBefore(fragment, before)
+    return children
+  })
+  shownBlocks.set(element, {
+    html: [...html],
+    nodes: [...shown.nodes.slice(0, start), ...added, ...shown.nodes.slice(old.length - end)],
+  })
+}
+
+/** `v-patch-blocks="blocks"`: shows the blocks' HTML, replacing only the blocks that changed (see patchBlocks). */
+export const vPatchBlocks: Directive<Element, string[]> = {
+  mounted: (element, { value }) => patchBlocks(element, value),
+  updated: (element, { value, oldValue }) => {
+    if (value !== oldValue) patchBlocks(element, value)
+  },
+  unmounted: (element) => shownBlocks.delete(element),
+}

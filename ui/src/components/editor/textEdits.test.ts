@@ -59,17 +59,3 @@ function expectedSelection(marked: string): edits.TextEdit {
   const text = marked.slice(0, open) + marked.slice(open + 1, close) + marked.slice(close + 1)
   return { text, selectionStart: open, selectionEnd: close - 1 }
 }
-
-describe('buildOverlayHtml', () => {
-  it.each([
-    ['escapes in order and leaves quotes', 'a & <b> "c"', 'a &amp; &lt;b&gt; "c"'],
-    ['an escaped entity stays visible as typed', '&lt;', '&amp;lt;'],
-    ['marks placeholders with any spacing', '{{a}} {{ b_c }} {{ a-b }}', '<span class="placeholder-highlight">{{a}}</span> <span class="placeholder-highlight">{{ b_c }}</span> {{ a-b }}'],
-    ['a placeholder cannot be forged from escaped text', '{{ <x> }}', '{{ &lt;x&gt; }}'],
-    ['a last line break gets a space', 'a\n', 'a\n '],
-    ['only the last one', 'a\n\nb', 'a\n\nb'],
-    ['empty text is one space', '', ' '],
-  ])('%s', (_name, text, html) => {
-    expect(edits.buildOverlayHtml(text)).toBe(html)
-  })
-})

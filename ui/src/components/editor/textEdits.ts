@@ -58,15 +58,3 @@ export function insertLink(text: string, start: number, end: number): TextEdit {
     selectionEnd: urlStart + 'url'.length,
   }
 }
-
-/** The highlighted copy of the text drawn under the transparent text area; it must wrap line for line alike. */
-export function buildOverlayHtml(text: string): string {
-  const html = text
-    .replace(/&/g, '&amp;')
-    .replace(/</g, '&lt;')
-    .replace(/>/g, '&gt;')
-    .replace(/(\{\{\s*[\w_]+\s*\}\})/g, '<span class="placeholder-highlight">$1</span>')
-  // A last empty line has no height without something on it.
-  const withLastLine = html.endsWith('\n') ? `${html} ` : html
-  return withLastLine || ' '
-}

@@ -1,0 +1,95 @@
+import { describe, expect, it } from 'vitest'
+import { overlayPieceHtml, overlayPieces, patchOverlay } from './overlayLines'
+
+const overlayHtml = (text: string) => overlayPieces(text).map(overlayPieceHtml).join('')
+
+// The overlay's text built whole, as one block would show it.
+function wholeHtml(text: string): string {
+  const html = text
+    .replace(/&/g, '&amp;')
+    .replace(/</g, '&lt;')
+    .replace(/>/g, '&gt;')
+    .replace(/(\{\{\s*[\w_]+\s*\}\})/g, '<span class="placeholder-highlight">$1</span>')
+  const withLastLine = html.endsWith('\n') ? `${html} ` : html
+  return withLastLine || ' '
+}
+
+// Texts made of the parts that matter here: line breaks, white space inside braces, characters to escape.
+function randomText(seed: number): string {
+  const parts = ['a', 'b_1', '{{', '}}', ' ', '\n', '\n\n', '\t', '<', '>', '&', '{', '}']
+  let state = seed
+  let text = ''
+  const length = seed % 40
+  for (let index = 0; index < length; index++) {
+    state = (state * 1103515245 + 12345) % 2147483648
+    text += parts[state % parts.length]
+  }
+  return text
+}
+const texts = Array.from({ length: 400 }, (_, seed) => randomText(seed + 1))
+
+describe('the overlay text', () => {
+  it.each([
+    ['escapes in order and leaves quotes', 'a & <b> "c"', 'a &amp; &lt;b&gt; "c"'],
+    ['an escaped entity stays visible as typed', '&lt;', '&amp;lt;'],
+    ['marks placeholders with any spacing', '{{a}} {{ b_c }} {{ a-b }}', '<span class="placeholder-highlight">{{a}}</span> <span class="placeholder-highlight">{{ b_c }}</span> {{ a-b }}'],
+    ['a placeholder cannot be forged from escaped text', '{{ <x> }}', '{{ &lt;x&gt; }}'],
+    ['a last line break gets a space', 'a\n', 'a\n '],
+    ['only the last one', 'a\n\nb', 'a\n\nb'],
+    ['empty text is one space', '', ' '],
+  ])('%s', (_name, text, html) => {
+    expect(overlayHtml(text)).toBe(html)
+  })
+
+  it.each([
+    ['one line', 'abc', ['abc']],
+    ['after each line break', 'a\n\nb', ['a\n', '\n', 'b']],
+    ['an empty last line', 'a\n', ['a\n', '']],
+    ['no text', '', ['']],
+    ['a placeholder over lines stays whole', 'x {{\n name\n}} y\nz', ['x {{\n name\n}} y\n', 'z']],
+    ['braces that are no placeholder are cut', '{{\na b }}\n', ['{{\n', 'a b }}\n', '']],
+  ])('cuts %s', (_name, text, pieces) => {
+    expect(overlayPieces(text)).toEqual(pieces)
+  })
+
+  it('gives the same text and markup as the whole text highlighted at once', () => {
+    for (const text of texts) {
+      const pieces = overlayPieces(text)
+      expect(pieces.join('')).toBe(text)
+      expect(pieces.slice(0, -1).every((piece) => piece.endsWith('\n'))).toBe(true)
+      expect(overlayHtml(text)).toBe(wholeHtml(text))
+    }
+  })
+})
+
+describe('patchOverlay', () => {
+  it('ends with the blocks a fresh overlay gets, keeping the unchanged ones', () => {
+    const element = document.createElement('div')
+    for (let index = 1; index < texts.length; index++) {
+      const before = [...element.children]
+      const previous = texts[index - 1]
+      // Every other step is an edit in the middle, the way typing changes one line.
+      const text =
+        index % 2 === 0 ? texts[index] : `${previous.slice(0, previous.length >> 1)}x${previous.slice(previous.length >> 1)}`
+      patchOverlay(element, text)
+      const fresh = document.createElement('div')
+      patchOverlay(fresh, text)
+      expect(element.innerHTML).toBe(fresh.innerHTML)
+      expect(element.innerHTML).toBe(overlayPieces(text).map((piece) => `<div>${overlayPieceHtml(piece)}</div>`).join(''))
+      const kept = [...element.children].filter((block) => before.includes(block)).length
+      const lines = overlayPieces(text).length
+      if (index % 2 === 1 && lines > 2) expect(kept).toBeGreaterThan(0)
+    }
+  })
+
+  it('lays out only the changed line again', () => {
+    const element = document.createElement('div')
+    patchOverlay(element, 'one\ntwo {{ x }}\nthree')
+    const [first, second, third] = element.children
+    patchOverlay(element, 'one\ntwo {{ xy }}\nthree')
+    expect(element.children[0]).toBe(first)
+    expect(element.children[1]).not.toBe(second)
+    expect(element.children[2]).toBe(third)
+    expect(element.children[1].innerHTML).toBe('two <span class="placeholder-highlight">{{ xy }}</span>\n')
+  })
+})

@@ -1,0 +1,72 @@
+import type { Directive } from 'vue'
+
+const PLACEHOLDER = /\{\{\s*[\w_]+\s*\}\}/g
+
+/**
+ * The text cut after each line break, except one inside a placeholder (its white space may hold line breaks), so
+ * that each piece can be highlighted on its own. The overlay lays each piece out as its own block: a keystroke then
+ * lays out one block again instead of the whole text. A forced break ends a line either way, so the blocks wrap into
+ * the same lines as one block would.
+ */
+export function overlayPieces(text: string): string[] {
+  const spanning: [number, number][] = []
+  for (const match of text.matchAll(PLACEHOLDER)) {
+    if (match[0].includes('\n')) spanning.push([match.index, match.index + match[0].length])
+  }
+  const pieces: string[] = []
+  let start = 0
+  let next = 0
+  for (let lineBreak = text.indexOf('\n'); lineBreak !== -1; lineBreak = text.indexOf('\n', lineBreak + 1)) {
+    while (next < spanning.length && spanning[next][1] <= lineBreak) next++
+    if (next < spanning.length && spanning[next][0] < lineBreak) continue
+    pieces.push(text.slice(start, lineBreak + 1))
+    start = lineBreak + 1
+  }
+  pieces.push(text.slice(start))
+  return pieces
+}
+
+/** A piece escaped with its placeholders marked; the last piece, empty after a last line break, gets a space for height. */
+export function overlayPieceHtml(piece: string): string {
+  const html = piece
+    .replace(/&/g, '&amp;')
+    .replace(/</g, '&lt;')
+    .replace(/>/g, '&gt;')
+    .replace(/(\{\{\s*[\w_]+\s*\}\})/g, '<span class="placeholder-highlight">$1</span>')
+  return html || ' '
+}
+
+const shownPieces = new WeakMap<Element, string[]>()
+
+/** Gives the overlay one block per piece of the text, keeping the blocks of the leading and trailing equal pieces. */
+export function patchOverlay(element: Element, text: string) {
+  const next = overlayPieces(text)
+  const current = shownPieces.get(element) ?? []
+  let start = 0
+  while (start < next.length && start < current.length && current[start] === next[start]) start++
+  let end = 0
+  while (
+    end < next.length - start &&
+    end < current.length - start &&
+    current[current.length - 1 - end] === next[next.length - 1 - end]
+  )
+    end++
+  const blocks = element.children
+  for (let index = current.length - end - 1; index >= start; index--) blocks[index].remove()
+  const added = document.createDocumentFragment()
+  for (const piece of next.slice(start, next.length - end)) {
+    const block = document.createElement('div')
+    block.innerHTML = overlayPieceHtml(piece)
+    added.append(block)
+  }
+  element.insertBefore(added, blocks[start] ?? null)
+  shownPieces.set(element, next)
+}
+
+/** `v-overlay-text="text"`: the overlay's blocks for the text (see patchOverlay). */
+export const vOverlayText: Directive<Element, string> = {
+  mounted: (element, { value }) => patchOverlay(element, value),
+  updated: (element, { value, oldValue }) => {
+    if (value !== oldValue) patchOverlay(element, value)
+  },
+}

@@ -1,0 +1,79 @@
+/**
+ * Splitting a markdown text into pieces that render independently, so that an edit re-renders only the piece it
+ * touched. A cut is made only at blank lines where the parser starts afresh: outside a fenced code block, and before a
+ * line that can neither continue an indented block nor add an item to a list above it. Texts with constructs that
+ * reach across blank lines (link reference definitions, raw HTML, carriage returns, indented fences) are not cut at
+ * all.
+ */
+
+// A fence inside a list item can end with the item rather than at a closing line; such texts are not cut either.
+const JOINS_BLOCKS = /<|\]:|\r|^[ \t]+(?:`{3}|~{3})/m
+// Only spaces: a line holding a tab still continues a table.
+const BLANK = /^ *$/
+// The page's renderer's own fence rules: a backtick fence's info text holds no backtick, and a closing line repeats
+// the opening run, may add more fence characters, and ends with spaces only.
+const FENCE_OPEN = /^(`{3,}(?=[^`]*$)|~{3,})/
+const LIST_MARKER = /^(?:[-+*]|\d{1,9}[.)])(?:[ \t]|$)/
+
+function fenceCloses(line: string, fence: string) {
+  return line.startsWith(fence) && /^[~`]* *$/.test(line.slice(fence.length))
+}
+
+/** A line after which, past blank lines, the text can be cut. */
+const startsAfresh = (line: string) => !/^[ \t]/.test(line) && !LIST_MARKER.test(line)
+
+/**
+ * The text as pieces whose renderings, joined, equal the rendering of the whole; each piece but the last ends with the
+ * blank lines that followed it. A text that cannot be cut safely comes back whole.
+ */
+export function splitMarkdownBlocks(source: string): string[] {
+  if (JOINS_BLOCKS.test(source)) return [source]
+  const lines = source.split('\n')
+  const blocks: string[] = []
+  let start = 0
+  let offset = 0
+  let fence: string | null = null
+  let blankRun = false
+  for (const line of lines) {
+    if (fence !== null) {
+      if (fenceCloses(line, fence)) fence = null
+    } else if (BLANK.test(line)) {
+      blankRun = true
+    } else {
+      if (blankRun && offset > start && startsAfresh(line)) {
+        blocks.push(source.slice(start, offset))
+        start = offset
+      }
+      blankRun = false
+      const open = FENCE_OPEN.exec(line)
+      if (open) fence = open[1]
+    }
+    offset += line.length + 1
+  }
+  blocks.push(source.slice(start))
+  return blocks
+}
+
+/**
+ * A cache that keeps the entries of the last two rounds only: an edit reuses what the previous text rendered, and
+ * the cache never grows past two texts' worth.
+ */
+export class RecentCache<V> {
+  private older = new Map<string, V>()
+  private latest = new Map<string, V>()
+
+  /** Starts a round: what the round before last used and this one does not reuse is dropped after it. */
+  nextRound() {
+    this.older = this.latest
+    this.latest = new Map()
+  }
+
+  get(key: string, make: (key: string) => V): V {
+    let value = this.latest.get(key)
+    if (value === undefined) {
+      value = this.older.get(key) ?? make(key)
+      this.latest.set(key, value)
+    }
+    return value
+  }
+}
