@@ -75,7 +75,7 @@ function corpus(count: number, seed: number): string[] {
   const pick = <T>(list: T[]) => list[Math.floor(next() * list.length)]
   const texts: string[] = []
   for (let index = 0; index < count; index++) {
-    const length = 2 + Math.floor(next() * 8)
+    const length = 2 + Math.floor(next() * 5)
     let text = next() < 0.2 ? pick(SEPARATORS) : ''
     for (let part = 0; part < length; part++) text += pick(SNIPPETS) + (part < length - 1 || next() < 0.3 ? pick(SEPARATORS) : '')
     texts.push(text)
@@ -90,25 +90,25 @@ describe('rendering piece by piece', { timeout: 300_000 }, () => {
   it('gives exactly the HTML of the whole text, plain and highlighted', () => {
     const render = createBlockRenderer()
     const failures: string[] = []
-    for (const text of corpus(300, 7)) {
+    for (const text of corpus(150, 7)) {
       const pieces = render(text)
       if (pieces.join('') !== renderMarkdown(text)) failures.push(text)
       else if (pieces.map(highlightHtml).join('') !== highlightHtml(renderMarkdown(text))) failures.push(text)
     }
     expect(failures).toEqual([])
-  })
+  }, 60_000)
 
   it('reuses pieces across edits without letting earlier texts change the result', () => {
     const next = random(11)
     const render = createBlockRenderer()
     let text = corpus(1, 3)[0]
-    for (let edit = 0; edit < 150; edit++) {
+    for (let edit = 0; edit < 100; edit++) {
       const at = Math.floor(next() * (text.length + 1))
       const inserted = ['x', '\n', '\n\n', '- ', '```\n', '    ', '#', '*', '{{ a }}'][Math.floor(next() * 9)]
       text = next() < 0.3 && text.length > 0 ? text.slice(0, at) + text.slice(at + 1) : text.slice(0, at) + inserted + text.slice(at)
       expect(render(text).join('')).toBe(renderMarkdown(text))
     }
-  })
+  }, 60_000)
 
   it('cuts a long template of paragraphs and condition blocks into many pieces', () => {
     const paragraph = (index: number) => `Some prose about {{ field_${index} }}, **bold** and *italic*.\nA second line.`

@@ -7,48 +7,57 @@
  */
 
 // A fence inside a list item can end with the item rather than at a closing line; such texts are not cut either.
-const JOINS_BLOCKS = /<|\]:|\r|^[ \t]+(?:`{3}|~{3})/m
-// Only spaces: a line holding a tab still continues a table.
-const BLANK = /^ *$/
+const INDENTED_FENCE = /^[ \t]+(?:`{3}|~{3})/
 // The page's renderer's own fence rules: a backtick fence's info text holds no backtick, and a closing line repeats
 // the opening run, may add more fence characters, and ends with spaces only.
 const FENCE_OPEN = /^(`{3,}(?=[^`]*$)|~{3,})/
 const LIST_MARKER = /^(?:[-+*]|\d{1,9}[.)])(?:[ \t]|$)/
 
+const SPACE = 32
+const TAB = 9
+
 function fenceCloses(line: string, fence: string) {
   return line.startsWith(fence) && /^[~`]* *$/.test(line.slice(fence.length))
 }
 
-/** A line after which, past blank lines, the text can be cut. */
-const startsAfresh = (line: string) => !/^[ \t]/.test(line) && !LIST_MARKER.test(line)
+// Only spaces: a line holding a tab still continues a table.
+function isBlank(text: string, start: number, end: number) {
+  for (let index = start; index < end; index++) if (text.charCodeAt(index) !== SPACE) return false
+  return true
+}
 
 /**
  * The text as pieces whose renderings, joined, equal the rendering of the whole; each piece but the last ends with the
  * blank lines that followed it. A text that cannot be cut safely comes back whole.
  */
 export function splitMarkdownBlocks(source: string): string[] {
-  if (JOINS_BLOCKS.test(source)) return [source]
-  const lines = source.split('\n')
+  if (source.includes('<') || source.includes(']:') || source.includes('\r')) return [source]
   const blocks: string[] = []
   let start = 0
-  let offset = 0
   let fence: string | null = null
   let blankRun = false
-  for (const line of lines) {
+  // Read by index, with patterns tried only where a line's first character can start them: this runs on every keystroke.
+  for (let offset = 0; offset <= source.length; ) {
+    let end = source.indexOf('\n', offset)
+    if (end < 0) end = source.length
+    const first = source.charCodeAt(offset)
+    const indented = first === SPACE || first === TAB
+    if (indented && INDENTED_FENCE.test(source.slice(offset, end))) return [source]
     if (fence !== null) {
-      if (fenceCloses(line, fence)) fence = null
-    } else if (BLANK.test(line)) {
+      if (first === fence.charCodeAt(0) && fenceCloses(source.slice(offset, end), fence)) fence = null
+    } else if (isBlank(source, offset, end)) {
       blankRun = true
     } else {
-      if (blankRun && offset > start && startsAfresh(line)) {
+      const line = indented ? '' : source.slice(offset, end)
+      if (blankRun && offset > start && !indented && !LIST_MARKER.test(line)) {
         blocks.push(source.slice(start, offset))
         start = offset
       }
       blankRun = false
-      const open = FENCE_OPEN.exec(line)
+      const open = indented ? null : FENCE_OPEN.exec(line)
       if (open) fence = open[1]
     }
-    offset += line.length + 1
+    offset = end + 1
   }
   blocks.push(source.slice(start))
   return blocks

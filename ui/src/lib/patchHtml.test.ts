@@ -13,6 +13,9 @@ describe('patchHtml', () => {
     ['<p>old</p>', '', []],
     ['<p>same</p>', '<p>same</p>', ['<p>same</p>']],
     ['<h2>t</h2><ul><li>a</li></ul>', '<h2>t</h2><ul><li>a</li><li>b</li></ul>', ['<h2>t</h2>']],
+    ['<p>a</p><p>b</p><p>c</p><p>d</p><p>e</p>', '<p>x</p><p>b</p><p>y</p><p>d</p><p>b</p><p>z</p>', ['<p>b</p>', '<p>d</p>']],
+    // Kept nodes are never moved: of two swapped ones only the first is kept.
+    ['<p>a</p>t<p>b</p>u', '<p>b</p>t<p>a</p>v', ['<p>b</p>']],
   ])('%j to %j: the children innerHTML would give, the equal ones kept', (before, after, kept) => {
     const element = document.createElement('div')
     element.innerHTML = before

@@ -1,9 +1,55 @@
 import type { Directive } from 'vue'
 
+// The markup of each node as it was parsed; kept nodes are never changed in place, so it stays true.
+const markups = new WeakMap<Node, string>()
+
+/** What decides whether a kept node may stand for a parsed one: the same markup. */
+function markupOf(node: Node) {
+  let markup = markups.get(node)
+  if (markup === undefined) {
+    markup = node instanceof Element ? node.outerHTML : `${node.nodeType}:${node.textContent}`
+    markups.set(node, markup)
+  }
+  return markup
+}
+
 /**
- * Gives an element the children that `innerHTML = html` would give it, but keeps the leading and trailing children
- * that are already equal. Replacing a long preview whole on every keystroke made the engine build, style and lay out
- * every node again, when typing changes one paragraph.
+ * Between the equal leading and trailing children, keeps every old child whose markup a new one repeats, in order.
+ * Changing one value of a long text changes paragraphs far apart; everything between them stays.
+ */
+function keepEqualBetween(element: Element, current: ChildNode[], next: ChildNode[], before: ChildNode | null) {
+  const waiting = new Map<string, ChildNode[]>()
+  for (const node of current) {
+    const key = markupOf(node)
+    const list = waiting.get(key)
+    if (list) list.push(node)
+    else waiting.set(key, [node])
+  }
+  const order = new Map(current.map((node, index) => [node, index]))
+  const kept = new Set<ChildNode>()
+  let last = -1
+  const result = next.map((node) => {
+    const list = waiting.get(markupOf(node))
+    while (list && list.length > 0 && order.get(list[0])! < last) list.shift()
+    const old = list?.shift()
+    if (old === undefined) return node
+    last = order.get(old)!
+    kept.add(old)
+    return old
+  })
+  for (const node of current) if (!kept.has(node)) node.remove()
+  let reference = before
+  for (let index = result.length - 1; index >= 0; index--) {
+    const node = result[index]
+    if (!kept.has(node)) element.insertBefore(node, reference)
+    reference = node
+  }
+}
+
+/**
+ * Gives an element the children that `innerHTML = html` would give it, but keeps the children that are already
+ * equal: the leading and trailing ones, and those between that come back unchanged. Replacing a long preview whole
+ * on every change made the engine build, style and lay out every node again, when a change touches a few paragraphs.
  */
 export function patchHtml(element: Element, html: string) {
   const parsed = document.createElement('template')
@@ -19,9 +65,8 @@ export function patchHtml(element: Element, html: string) {
     current[current.length - 1 - end].isEqualNode(next[next.length - 1 - end])
   )
     end++
-  for (const node of [...next.slice(0, start), ...next.slice(next.length - end)]) node.remove()
-  for (const node of current.slice(start, current.length - end)) node.remove()
-  element.insertBefore(parsed.content, end > 0 ? current[current.length - end] : null)
+  const before = end > 0 ? current[current.length - end] : null
+  keepEqualBetween(element, current.slice(start, current.length - end), next.slice(start, next.length - end), before)
 }
 
 /** `v-patch-html="html"`: v-html that keeps the unchanged children (see patchHtml). */

@@ -335,6 +335,25 @@ describe('preview', () => {
     for (const link of html.querySelectorAll('a')) expect(link.getAttribute('href') ?? '').not.toMatch(/^javascript:/i)
     expect(html.querySelector('a[href*="%%FILLED_START%%<img"]')?.textContent).toBe('raw')
   })
+  it('after a field change shows what a fresh render shows, keeping the untouched paragraphs', async () => {
+    const content = 'First {{ tone }}.\n\n{% if formal %}Dear {{ topic }},\n\nmore{% endif %}\n\nLast {{ topic }}.'
+    const w = await view({ content })
+    await button(w, 'New Variation').trigger('click')
+    const first = preview(w).element.firstElementChild
+    await typeInto(w.get('#topic').element as HTMLInputElement, 'cats')
+    await w.get('[role="switch"]').trigger('click')
+    await flushPromises()
+    const fresh = mount(TemplateVariantView, { props: { groupId: 'g', templateId: 't', content, inputs: INPUTS } })
+    await flushPromises()
+    await button(fresh, 'New Variation').trigger('click')
+    await typeInto(fresh.get('#topic').element as HTMLInputElement, 'cats')
+    await fresh.get('[role="switch"]').trigger('click')
+    await flushPromises()
+    expect(preview(w).element.innerHTML).toBe(preview(fresh).element.innerHTML)
+    expect(preview(w).element.firstElementChild).toBe(first)
+    expect(preview(w).text()).toContain('Dear cats')
+    fresh.unmount()
+  })
 })
 
 describe('following the props', () => {

@@ -1,5 +1,9 @@
+// @vitest-environment jsdom
 import { describe, expect, it } from 'vitest'
-import { markersToHtml } from './previewMarkup'
+import { createBlockRenderer } from '@/composables/useMarkdown'
+import { annotateConditionals } from '@/engine'
+import { fillValuesWithMarkers } from '@/engine/placeholders'
+import { createMarkerConverter, markersToHtml } from './previewMarkup'
 
 const activeOpen = (label: string) =>
   `<div class="condition-block condition-block-active"><div class="condition-block-label"><span class="condition-icon">✓</span> ${label}</div><div class="condition-block-content">`
@@ -37,5 +41,25 @@ describe('markersToHtml', () => {
     expect(link.getAttribute('href')).toBe('%%FILLED_START%%<img src=x onerror=alert(1)>%%FILLED_END%%')
     expect(link.textContent).toBe('link')
     expect(preview.querySelector('.variant-filled')?.textContent).toBe('v')
+  })
+})
+
+describe('createMarkerConverter', () => {
+  it('gives markersToHtml of the whole preview, also after changes', () => {
+    const template = [
+      'Intro {{ a }} and {{ b }}.',
+      '{% if f %}\nTaken {{ a }}\n\n- item {{ b }}\n- two\n{% else %}\nOther\n\n```\n{{ a }}\n\n```\n{% endif %}',
+      '{% if not g %}Inline {{ c }}{% endif %} tail',
+      '> quote {{ c }}\n\n## {{ a }}',
+      '{% if g %}\n{% if f %}\nnested {{ b }}\n{% endif %}\n{% endif %}',
+    ].join('\n\n')
+    const render = createBlockRenderer()
+    const convert = createMarkerConverter()
+    const valueSets = [{ a: '', b: 'x', c: 'y', f: true, g: false }, { a: 'one', b: '', c: 'y', f: false, g: true }, { a: 'one', b: 'two', c: '', f: true, g: true }]
+    for (const values of [...valueSets, ...valueSets]) {
+      const pieces = render(fillValuesWithMarkers(annotateConditionals(template, values), values))
+      expect(pieces.length).toBeGreaterThan(3)
+      expect(convert(pieces)).toBe(markersToHtml(pieces.join('')))
+    }
   })
 })

@@ -11,6 +11,7 @@ import {
   FILLED_END,
   FILLED_START,
 } from '@/engine'
+import { RecentCache } from '@/composables/markdownBlocks'
 
 // A tag of sanitised HTML: its attribute values are double-quoted and hold no raw double quote.
 const TAG = /<[^>"]*(?:"[^"]*"[^>"]*)*>/g
@@ -49,4 +50,16 @@ export function markersToHtml(html: string): string {
   out = out.replaceAll(BLOCK_ACTIVE_END, '</div></div>')
   out = out.replace(EXCLUDED.pattern, (_match, label: string) => EXCLUDED.markup(label))
   return out.replaceAll(BLOCK_EXCLUDED_END, '</div></div>')
+}
+
+/**
+ * markersToHtml for a preview rendered piece by piece: each piece is converted once and reused while it stays the
+ * same. No marker or tag reaches across pieces, so the joined result is markersToHtml of the joined HTML.
+ */
+export function createMarkerConverter() {
+  const cache = new RecentCache<string>()
+  return (pieces: string[]): string => {
+    cache.nextRound()
+    return pieces.map((piece) => cache.get(piece, markersToHtml)).join('')
+  }
 }
