@@ -1,9 +1,34 @@
 import { describe, expect, it } from 'vitest'
-import { extractPlaceholders } from './placeholders'
+import { extractPlaceholders, fillValues } from './placeholders'
 
 describe('extractPlaceholders', () => {
   it('lists placeholders first, then condition-only names, each once', () => {
     const text = '{% if flag %}{{ b }}{% endif %}{{a}}{{  b\n}}{% if {{ c }} %}{{ a-b }}{{}}{% if not flag %}'
     expect(extractPlaceholders(text)).toEqual(['b', 'a', 'c', 'flag'])
+  })
+})
+
+describe('fillValues', () => {
+  // The sweeps as written down: one per entry, in order. One scan must give the same text for every input.
+  function sweeps(text: string, values: Record<string, string>) {
+    let current = text
+    for (const [name, value] of Object.entries(values)) {
+      if (/^\w+$/.test(name)) current = current.replace(new RegExp(`\\{\\{\\s*${name}\\s*\\}\\}`, 'g'), () => value)
+    }
+    return current
+  }
+
+  it('gives what one sweep per entry gives, for texts and values with braces, nesting and empty values', () => {
+    const pieces = ['{{ a }}', '{{b}}', '{{ c\n}}', '{', '}', '{{', '}}', ' ', 'x', 'a', '{{ a', '}} ', '{{ {{ a }} }}', '$&']
+    const valueChoices = ['', 'b', ' b ', 'x}', '{{ c }}', '{', '$1', 'a']
+    let seed = 11
+    const next = () => (seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648
+    const pick = <T>(list: T[]) => list[Math.floor(next() * list.length)]
+    for (let round = 0; round < 3000; round++) {
+      const text = Array.from({ length: 1 + Math.floor(next() * 8) }, () => pick(pieces)).join('')
+      const names = ['c', 'a', 'b'].filter(() => next() < 0.8)
+      const values = Object.fromEntries(names.map((name) => [name, pick(valueChoices)]))
+      expect([text, values, fillValues(text, values)]).toEqual([text, values, sweeps(text, values)])
+    }
   })
 })

@@ -23,20 +23,42 @@ export function firstPlaceholderOffsets(text: string): Map<string, number> {
   return offsets
 }
 
+const PLACEHOLDER_AT = /\{\{\s*([\w_]+)\s*\}\}/y
+
+/**
+ * Whether one scan gives what the sweeps give. When every "{{" of the text opens a placeholder and no replacement
+ * holds a "{", a sweep can neither make a new placeholder (its "{{" would be new) nor break one a later sweep needs,
+ * so each placeholder of the text is filled by its own entry, whatever the order.
+ */
+function fillsInOnePass(text: string, replacements: Map<string, string>): boolean {
+  for (const replacement of replacements.values()) if (replacement.includes('{')) return false
+  for (let index = text.indexOf('{{'); index >= 0; index = text.indexOf('{{', index + 1)) {
+    PLACEHOLDER_AT.lastIndex = index
+    if (!PLACEHOLDER_AT.test(text)) return false
+  }
+  return true
+}
+
 /**
  * One sweep per entry, in map order, so a value that holds the placeholder of a later entry is filled too. A name
- * outside the word characters can have no placeholder, so its entry fills nothing.
+ * outside the word characters can have no placeholder, so its entry fills nothing. Where one scan is the same, one
+ * scan it is: a preview fills every value again on each change.
  */
 function fillPlaceholders(
   text: string,
   values: ValuesMap,
   render: (name: string, value: JsonValue) => string,
 ): string {
-  let current = text
+  const replacements = new Map<string, string>()
   for (const [name, value] of Object.entries(values)) {
-    if (!PLACEHOLDER_NAME.test(name)) continue
-    const replacement = render(name, value)
-    // A function keeps "$" patterns in the value from meaning anything.
+    if (PLACEHOLDER_NAME.test(name)) replacements.set(name, render(name, value))
+  }
+  // A function keeps "$" patterns in the value from meaning anything.
+  if (fillsInOnePass(text, replacements)) {
+    return text.replace(PLACEHOLDER, (match, name: string) => replacements.get(name) ?? match)
+  }
+  let current = text
+  for (const [name, replacement] of replacements) {
     current = current.replace(new RegExp(`\\{\\{\\s*${name}\\s*\\}\\}`, 'g'), () => replacement)
   }
   return current
