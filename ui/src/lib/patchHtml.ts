@@ -78,7 +78,7 @@ export const vPatchHtml: Directive<Element, string> = {
 }
 
 interface ShownBlocks {
-  html: string[]
+  blocks: string[]
   nodes: ChildNode[][]
 }
 
@@ -92,37 +92,38 @@ function parseBlock(html: string): DocumentFragment {
 
 /**
  * Gives an element the children of its blocks' HTML joined, when each block is complete elements (as rendered
- * markdown pieces are). Only the blocks whose HTML changed are parsed and replaced; the others keep their nodes, so
- * a keystroke costs the parsing and layout of the block it touched.
+ * markdown pieces are). Only the blocks that changed are made into HTML, parsed and replaced; the others keep their
+ * nodes, so a keystroke costs the parsing and layout of the block it touched. `toHtml` makes a block's HTML when the
+ * blocks are something else, such as lines of text.
  */
-export function patchBlocks(element: Element, html: string[]) {
+export function patchBlocks(element: Element, blocks: string[], toHtml: (block: string) => string = (block) => block) {
   const shown = shownBlocks.get(element)
   if (!shown) {
     element.replaceChildren()
-    const nodes = html.map((block) => {
-      const fragment = parseBlock(block)
+    const nodes = blocks.map((block) => {
+      const fragment = parseBlock(toHtml(block))
       const children = [...fragment.childNodes]
       element.append(fragment)
       return children
     })
-    shownBlocks.set(element, { html: [...html], nodes })
+    shownBlocks.set(element, { blocks: [...blocks], nodes })
     return
   }
-  const old = shown.html
+  const old = shown.blocks
   let start = 0
-  while (start < html.length && start < old.length && html[start] === old[start]) start++
+  while (start < blocks.length && start < old.length && blocks[start] === old[start]) start++
   let end = 0
-  while (end < html.length - start && end < old.length - start && html[html.length - 1 - end] === old[old.length - 1 - end]) end++
+  while (end < blocks.length - start && end < old.length - start && blocks[blocks.length - 1 - end] === old[old.length - 1 - end]) end++
   for (const nodes of shown.nodes.slice(start, old.length - end)) for (const node of nodes) node.remove()
   const before = shown.nodes.slice(old.length - end).flat()[0] ?? null
-  const added = html.slice(start, html.length - end).map((block) => {
-    const fragment = parseBlock(block)
+  const added = blocks.slice(start, blocks.length - end).map((block) => {
+    const fragment = parseBlock(toHtml(block))
     const children = [...fragment.childNodes]
     element.insertBefore(fragment, before)
     return children
   })
   shownBlocks.set(element, {
-    html: [...html],
+    blocks: [...blocks],
     nodes: [...shown.nodes.slice(0, start), ...added, ...shown.nodes.slice(old.length - end)],
   })
 }

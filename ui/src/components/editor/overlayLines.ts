@@ -1,4 +1,5 @@
 import type { Directive } from 'vue'
+import { patchBlocks } from '@/lib/patchHtml'
 
 const PLACEHOLDER = /\{\{\s*[\w_]+\s*\}\}/g
 
@@ -32,35 +33,13 @@ export function overlayPieceHtml(piece: string): string {
     .replace(/&/g, '&amp;')
     .replace(/</g, '&lt;')
     .replace(/>/g, '&gt;')
-    .replace(/(\{\{\s*[\w_]+\s*\}\})/g, '<span class="placeholder-highlight">$1</span>')
+    .replace(PLACEHOLDER, '<span class="placeholder-highlight">$&</span>')
   return html || ' '
 }
 
-const shownPieces = new WeakMap<Element, string[]>()
-
-/** Gives the overlay one block per piece of the text, keeping the blocks of the leading and trailing equal pieces. */
+/** Gives the overlay one block per piece of the text; only the blocks of changed pieces are built again. */
 export function patchOverlay(element: Element, text: string) {
-  const next = overlayPieces(text)
-  const current = shownPieces.get(element) ?? []
-  let start = 0
-  while (start < next.length && start < current.length && current[start] === next[start]) start++
-  let end = 0
-  while (
-    end < next.length - start &&
-    end < current.length - start &&
-    current[current.length - 1 - end] === next[next.length - 1 - end]
-  )
-    end++
-  const blocks = element.children
-  for (let index = current.length - end - 1; index >= start; index--) blocks[index].remove()
-  const added = document.createDocumentFragment()
-  for (const piece of next.slice(start, next.length - end)) {
-    const block = document.createElement('div')
-    block.innerHTML = overlayPieceHtml(piece)
-    added.append(block)
-  }
-  element.insertBefore(added, blocks[start] ?? null)
-  shownPieces.set(element, next)
+  patchBlocks(element, overlayPieces(text), (piece) => `<div>${overlayPieceHtml(piece)}</div>`)
 }
 
 /** `v-overlay-text="text"`: the overlay's blocks for the text (see patchOverlay). */
