@@ -5,7 +5,7 @@ import { usePromptLibrary } from '@/composables/usePromptLibrary'
 import { useUnsavedChanges } from '@/composables/useUnsavedChanges'
 import { type FakeLibrary, installFakeBridge } from '@/testing/fakeBridge'
 import GroupListColumn from './GroupListColumn.vue'
-import SidebarRow from './SidebarRow.vue'
+import SidebarList from './SidebarList.vue'
 import TemplateListColumn from './TemplateListColumn.vue'
 
 const Sidebar = defineComponent({ render: () => h('div', [h(GroupListColumn), h(TemplateListColumn)]) })
@@ -43,7 +43,7 @@ afterEach(() => wrapper.unmount())
 const lists = () => wrapper.findAll('[role="listbox"]')
 const rowNames = (list = 0) => lists()[list].findAll('button').map((b) => b.text())
 const search = () => wrapper.get('input[placeholder="Search..."]')
-const row = (name: string) => wrapper.findAllComponents(SidebarRow).find((found) => found.props('name') === name)!
+const list = (index: number) => wrapper.findAllComponents(SidebarList)[index]
 
 describe('the sidebar columns', () => {
   it('filters both columns and highlights the match; Escape clears the search', async () => {
@@ -134,8 +134,8 @@ describe('the sidebar columns', () => {
     await nextTick()
     bridge.renameTemplate.mockResolvedValue({ id: 'summary', name: 'Summary' })
     bridge.showGroupInFinder.mockResolvedValue(null)
-    row('Report').vm.$emit('rename', 'Summary')
-    row('Email').vm.$emit('showInFinder')
+    list(1).vm.$emit('rename', 'report', 'Summary')
+    list(0).vm.$emit('showInFinder', 'email')
     await flushPromises()
     expect(bridge.renameTemplate).toHaveBeenCalledWith('work', 'report', 'Summary')
     expect(bridge.showGroupInFinder).toHaveBeenCalledWith('email')

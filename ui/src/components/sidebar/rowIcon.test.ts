@@ -1,19 +1,22 @@
 import { mount } from '@vue/test-utils'
 import { FileText, Folder, type LucideIcon } from 'lucide-vue-next'
 import { describe, expect, it } from 'vitest'
-import { h, type Component } from 'vue'
+import { h } from 'vue'
 import GroupItem from './GroupItem'
+import SidebarList from './SidebarList.vue'
+import type { RowKind } from './rowKind'
 import TemplateItem from './TemplateItem'
 
 const iconClass = 'h-4 w-4 shrink-0 text-muted-foreground'
-const rows: [string, Component, Record<string, unknown>, LucideIcon][] = [
-  ['group', GroupItem, { group: { id: 'g', name: 'G', templates: [] }, isSelected: false }, Folder],
-  ['template', TemplateItem, { template: { id: 't', name: 'T' }, isSelected: true }, FileText],
+const rows: [string, RowKind<{ id: string; name: string; templates: never[] }>, LucideIcon][] = [
+  ['group', GroupItem, Folder],
+  ['template', TemplateItem, FileText],
 ]
 
 describe('the rows drawing their icons as plain elements', () => {
-  it.each(rows)('draws the %s icon exactly as the icon component does', (_, item, props, icon) => {
+  it.each(rows)('draws the %s icon exactly as the icon component does', (_, kind, icon) => {
     const drawn = mount(() => h(icon, { class: iconClass })).html()
-    expect(mount(item, { props }).get('svg').html()).toBe(drawn)
+    const props = { items: [{ id: 'a', name: 'A', templates: [] }], kind, selectedId: null, searchQuery: '', emptyText: '' }
+    expect(mount(SidebarList, { props }).get('svg').html()).toBe(drawn)
   })
 })

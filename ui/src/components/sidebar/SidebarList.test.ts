@@ -3,6 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { nextTick } from 'vue'
 import { useConfirm } from '@/composables/useConfirm'
 import GroupItem from './GroupItem'
+import SidebarList from './SidebarList.vue'
 import TemplateItem from './TemplateItem'
 
 const group = { id: 'work', name: 'Work', templates: [{ id: 'a', name: 'A' }, { id: 'b', name: 'B' }, { id: 'c', name: 'C' }] }
@@ -25,8 +26,10 @@ async function startRename() {
   return wrapper.get('input')
 }
 
+const listProps = { kind: GroupItem, selectedId: null, searchQuery: 'or', emptyText: 'No groups yet' }
+
 beforeEach(() => {
-  wrapper = mount(GroupItem, { props: { group, isSelected: false, searchQuery: 'or' }, attachTo: document.body })
+  wrapper = mount(SidebarList, { props: { ...listProps, items: [group] }, attachTo: document.body })
 })
 
 afterEach(() => {
@@ -39,7 +42,7 @@ describe('the sidebar rows', () => {
     expect(wrapper.get('button').text()).toBe('Work3')
     expect(wrapper.get('mark').text()).toBe('or')
     expect(wrapper.get('button').attributes('aria-selected')).toBe('false')
-    await wrapper.setProps({ group: { ...group, templates: [] }, isSelected: true })
+    await wrapper.setProps({ items: [{ ...group, templates: [] }], selectedId: 'work' })
     expect(wrapper.get('button').text()).toBe('Work')
     expect(wrapper.get('button').attributes('aria-selected')).toBe('true')
   })
@@ -52,7 +55,7 @@ describe('the sidebar rows', () => {
       expect(event.defaultPrevented).toBe(true)
     }
     await wrapper.get('button').trigger('keydown', { key: 'a' })
-    expect(wrapper.emitted('select')).toHaveLength(3)
+    expect(wrapper.emitted('select')).toEqual([['work'], ['work'], ['work']])
   })
 
   it('enters rename mode with the whole name selected in a focused field', async () => {
@@ -63,8 +66,8 @@ describe('the sidebar rows', () => {
   })
 
   it.each([
-    { typed: '  Job  ', how: 'Enter', emitted: [['Job']] },
-    { typed: 'Job', how: 'blur', emitted: [['Job']] },
+    { typed: '  Job  ', how: 'Enter', emitted: [['work', 'Job']] },
+    { typed: 'Job', how: 'blur', emitted: [['work', 'Job']] },
     { typed: 'Work', how: 'Enter', emitted: undefined },
     { typed: '   ', how: 'Enter', emitted: undefined },
     { typed: '', how: 'blur', emitted: undefined },
@@ -80,6 +83,25 @@ describe('the sidebar rows', () => {
     expect(wrapper.emitted('rename')).toEqual(emitted)
   })
 
+  it('acts on the row whose menu was opened last, and keeps a rename text through a redraw', async () => {
+    const other = { id: 'home', name: 'Home', templates: [] }
+    await wrapper.setProps({ items: [group, other] })
+    await wrapper.findAll('button')[0].trigger('contextmenu', { clientX: 5, clientY: 5 })
+    await wrapper.findAll('button')[1].trigger('contextmenu', { clientX: 5, clientY: 30 })
+    await nextTick()
+    expect(document.body.querySelectorAll('[role="menu"]')).toHaveLength(1)
+    menuItem('Rename').click()
+    await nextTick()
+    await wait()
+    const field = wrapper.get('input')
+    expect((field.element as HTMLInputElement).value).toBe('Home')
+    await field.setValue('Hom')
+    await wrapper.setProps({ selectedId: 'home' })
+    expect((wrapper.get('input').element as HTMLInputElement).value).toBe('Hom')
+    await wrapper.get('input').trigger('keydown', { key: 'Enter' })
+    expect(wrapper.emitted('rename')).toEqual([['home', 'Hom']])
+  })
+
   it('emits delete only after a yes to the question, and show-in-finder at once', async () => {
     const { question, settle } = useConfirm()
     await openMenu()
@@ -93,15 +115,16 @@ describe('the sidebar rows', () => {
     menuItem('Delete').click()
     settle(true)
     await wait()
-    expect(wrapper.emitted('delete')).toHaveLength(1)
+    expect(wrapper.emitted('delete')).toEqual([['work']])
 
     await openMenu()
     menuItem('Show in Finder').click()
-    expect(wrapper.emitted('showInFinder')).toHaveLength(1)
+    expect(wrapper.emitted('showInFinder')).toEqual([['work']])
   })
 
   it('asks about a template by its own question', async () => {
-    const row = mount(TemplateItem, { props: { template: { id: 'draft', name: 'Draft' }, isSelected: false }, attachTo: document.body })
+    const drafts = [{ id: 'draft', name: 'Draft' }]
+    const row = mount(SidebarList, { props: { ...listProps, kind: TemplateItem, items: drafts }, attachTo: document.body })
     await row.get('button').trigger('contextmenu', { clientX: 5, clientY: 5 })
     await nextTick()
     const items = [...document.body.querySelectorAll('[role="menuitem"]')].map((b) => b.textContent?.trim())
