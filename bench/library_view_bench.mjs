@@ -2,6 +2,8 @@
 // against baselines measured in the same run:
 // - the folder chooser's answer arriving in the page to the main screen painted, against the get_groups command alone;
 // - page start with a stored root to the main screen painted, against the same;
+// - for reference, the group list's rows put into a fresh page as plain markup (no script) to the frame painted: what
+//   drawing the rows costs the browser alone, below which the page cannot go;
 // - one keystroke in the search field to the next painted frame, against keystrokes in a field the page ignores.
 //
 // node bench/library_view_bench.mjs BUILD-DIR
@@ -83,6 +85,24 @@ async function pickToMainScreen(browser, session, display, folder) {
   return answer.ms
 }
 
+// On a freshly loaded choose-folder screen, puts `markup` into the page at once and answers the milliseconds to the
+// painting of the first frame that shows it.
+async function markupToPainted(browser, session, markup) {
+  writeSettings(session.env, {})
+  await browser.refresh()
+  await browser.$('button=Select Folder').waitForClickable()
+  return browser.executeAsync((markup, done) => {
+    const started = performance.now()
+    const host = document.createElement('div')
+    host.style.cssText = 'position:fixed;inset:0 auto 0 0;width:256px;overflow:auto;z-index:99999'
+    host.className = 'bg-background'
+    host.innerHTML = markup
+    document.body.append(host)
+    // The frame's callbacks run before it is painted; the task after them runs once it has been.
+    requestAnimationFrame(() => setTimeout(() => done(performance.now() - started)))
+  }, markup)
+}
+
 async function getGroupsAlone(browser) {
   return browser.executeAsync((done) => {
     const started = performance.now()
@@ -130,6 +150,16 @@ try {
     `library pick: main screen painted ${median(picked).toFixed(1)} ms after the chooser's answer, get_groups alone ` +
       `${median(pickAlone).toFixed(1)} ms (medians of ${picks}): ${(median(picked) / median(pickAlone)).toFixed(2)}x (target <= 1.3x)`,
   )
+
+  const rows = await browser.execute(() => document.querySelector('[role="listbox"]').outerHTML)
+  const drawn = []
+  for (let i = 0; i < picks; i++) drawn.push(await markupToPainted(browser, session, rows))
+  console.log(
+    `for reference: the ${await browser.execute(() => document.querySelectorAll('[role="listbox"] button').length)} ` +
+      `group rows as plain markup, no script, painted ${median(drawn).toFixed(1)} ms after they were put in a fresh ` +
+      `page (median of ${picks}): ${(median(drawn) / median(pickAlone)).toFixed(2)}x of get_groups alone`,
+  )
+  writeSettings(session.env, { rootFolder: root })
 
   const start = []
   const alone = []
