@@ -5,8 +5,13 @@ export type Theme = 'system' | 'light' | 'dark'
 export const THEME_STORAGE_KEY = 'theme'
 const DARK_SCHEME_QUERY = '(prefers-color-scheme: dark)'
 
-/** The theme after `theme` in the cycle system, light, dark; anything unknown counts as system. */
-export function nextTheme(theme: string): Theme {
+/** A stored theme text as a theme; anything unknown counts as system. */
+export function readTheme(text: string | null): Theme {
+  return text === 'light' || text === 'dark' ? text : 'system'
+}
+
+/** The theme after `theme` in the cycle system, light, dark. */
+export function nextTheme(theme: Theme): Theme {
   if (theme === 'light') return 'dark'
   if (theme === 'dark') return 'system'
   return 'light'
@@ -17,8 +22,8 @@ function systemPrefersDark(): boolean {
 }
 
 /** Puts exactly one of the classes "light" and "dark" on the root element. */
-export function applyTheme(theme: string): void {
-  const resolved = theme === 'light' || theme === 'dark' ? theme : systemPrefersDark() ? 'dark' : 'light'
+export function applyTheme(theme: Theme): void {
+  const resolved = theme === 'system' ? (systemPrefersDark() ? 'dark' : 'light') : theme
   const root = document.documentElement.classList
   root.remove('light', 'dark')
   root.add(resolved)
@@ -29,7 +34,7 @@ export function applyTheme(theme: string): void {
  * page follows the system's colour scheme as it changes.
  */
 export function useTheme() {
-  const theme = ref<string>('system')
+  const theme = ref<Theme>('system')
   let scheme: MediaQueryList | undefined
 
   const followSystem = () => {
@@ -37,7 +42,7 @@ export function useTheme() {
   }
 
   onMounted(() => {
-    theme.value = localStorage.getItem(THEME_STORAGE_KEY) ?? 'system'
+    theme.value = readTheme(localStorage.getItem(THEME_STORAGE_KEY))
     applyTheme(theme.value)
     scheme = window.matchMedia?.(DARK_SCHEME_QUERY)
     scheme?.addEventListener('change', followSystem)

@@ -132,6 +132,16 @@ describe('TitleBar', () => {
     expect(rootClasses()).toEqual(['dark'])
   })
 
+  it('takes a stored theme it does not know for system, follows the system with it and leaves the stored text', async () => {
+    localStorage.setItem('theme', 'sepia')
+    const switchSystem = fakeSystemScheme(false)
+    const bar = await mountBar()
+    expect(themeButton(bar).text()).toBe('System')
+    switchSystem(true)
+    expect(rootClasses()).toEqual(['dark'])
+    expect(localStorage.getItem('theme')).toBe('sepia')
+  })
+
   it.each([
     ['Control', { ctrlKey: true }, true],
     ['Command', { metaKey: true }, true],
