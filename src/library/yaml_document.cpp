@@ -165,6 +165,43 @@ bool flow_depth_within(std::string_view text, std::size_t limit)
     return true;
 }
 
+bool is_blank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+bool is_blank_or_break(std::string_view text, std::size_t at)
+{
+    return at >= text.size() || is_blank(text[at]) || text[at] == '\n' || text[at] == '\r';
+}
+
+// libfyaml 0.7.12 puts a simple key on its free list twice when a ':' after a complex key is followed by blanks
+// holding a tab and then a block indicator ("? a: \t: b"): it frees the key, then its tab check fails and the
+// error path frees it again. Destroying the parser walks the broken list and writes through freed memory. The
+// library refuses such a text anyway, so it is refused before the parser sees it; the match is looser than the
+// library's (it ignores quotes and flow), which costs only texts that put both forms in one front matter.
+bool trips_double_free(std::string_view text)
+{
+    bool complex_key = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '?' && is_blank_or_break(text, i + 1) && (i == 0 || is_blank_or_break(text, i - 1)))
+            complex_key = true;
+        if (text[i] != ':' || !complex_key)
+            continue;
+        std::size_t next = i + 1;
+        bool tab = false;
+        for (; next < text.size() && is_blank(text[next]); ++next)
+            tab = tab || text[next] == '\t';
+        if (!tab || next == text.size())
+            continue;
+        char indicator = text[next];
+        if (indicator == '?' || indicator == ':' || indicator == '|' || indicator == '>'
+            || (indicator == '-' && is_blank_or_break(text, next + 1)))
+            return true;
+    }
+    return false;
+}
+
 class Composer {
 public:
     explicit Composer(YamlLimits const& limits)
@@ -178,7 +215,7 @@ public:
         // one inside a directive. YAML allows no NUL either, and the parser answers a block scalar holding one
         // with bytes it never wrote.
         if (!is_valid_utf8(text) || text.find('\0') != std::string_view::npos
-            || !flow_depth_within(text, m_limits.max_depth))
+            || !flow_depth_within(text, m_limits.max_depth) || trips_double_free(text))
             return std::nullopt;
         Parser parser(text);
         if (!parser.ready())
