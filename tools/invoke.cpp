@@ -5,6 +5,7 @@
 #include "lib/dispatcher.hpp"
 #include "lib/settings_path.hpp"
 #include "shell/async_runtime.hpp"
+#include "shell/page_message.hpp"
 #include "shell/platform/opener.hpp"
 
 #include <cstdio>
@@ -22,6 +23,10 @@ int main(int argc, char** argv)
     }
     Json args = Json::object();
     if (argc == 3) {
+        if (auto nesting = check_message_nesting(argv[2]); !nesting) {
+            std::cerr << nesting.error().message << '\n';
+            return 2;
+        }
         auto parsed = parse_json(argv[2]);
         if (!parsed || !parsed->is_object()) {
             std::cerr << "invoke: JSON-ARGS must be one JSON object\n";

@@ -6,13 +6,19 @@
 
 namespace quillforge {
 
+Result<void> check_message_nesting(std::string_view text)
+{
+    if (json_nesting_depth(text) > max_nesting_depth)
+        return fail(fmt::format("invalid message: nested deeper than {} levels", max_nesting_depth));
+    return {};
+}
+
 Result<PageCall> parse_page_call(std::string_view text)
 {
     // Both are checked on the text, before a tree is built: the readers behind a command copy values recursively.
     if (text.size() > max_page_message_bytes)
         return fail(fmt::format("invalid message: larger than {} MiB", max_page_message_bytes >> 20));
-    if (json_nesting_depth(text) > max_nesting_depth)
-        return fail(fmt::format("invalid message: nested deeper than {} levels", max_nesting_depth));
+    TRY(check_message_nesting(text));
     auto json = parse_json(text);
     if (!json || !json->is_object())
         return fail("invalid message: not a JSON object");

@@ -18,6 +18,10 @@ struct PageCall {
 // The largest argument is a template's text; this leaves room for that text many times over, escaped.
 inline constexpr std::size_t max_page_message_bytes = std::size_t { 8 } << 20;
 
+// Arguments nested deeper than any reader accepts are refused on the text, before a tree is built; the page's
+// messages and tools/invoke share the refusal.
+Result<void> check_message_nesting(std::string_view text);
+
 Result<PageCall> parse_page_call(std::string_view text);
 
 // The one envelope per answer: {"ok":<answer JSON>} or {"err":"<text>"}.
