@@ -101,6 +101,23 @@ describe('derived values and the selection rule', () => {
     expect(store.filteredTemplates.value).toEqual([])
   })
 
+  it('keeps unsaved work open while a search hides its group, but not once the library has lost the group', async () => {
+    const store = await loadedStore()
+    const { useUnsavedChanges } = await import('./useUnsavedChanges')
+    useUnsavedChanges().setHasUnsavedChanges(true)
+    store.selectGroup('work')
+    store.selectTemplate('report')
+    store.setSearchQuery('zzz')
+    expect(ids(store.filteredGroups.value)).toEqual([])
+    expect([store.selectedGroupId.value, store.selectedTemplateId.value]).toEqual(['work', 'report'])
+    store.setSearchQuery('welcome')
+    expect(store.selectedGroupId.value).toBe('work')
+
+    bridge.getGroups.mockResolvedValue(library().filter((group) => group.id !== 'work'))
+    await store.loadGroups()
+    expect(store.selectedGroupId.value).toBeNull()
+  })
+
   it('drops the selection when a reload lacks the selected group', async () => {
     const store = await loadedStore()
     store.selectGroup('work')
@@ -249,6 +266,37 @@ describe('operations', () => {
     await store.renameTemplate('work', 'draft', 'Final')
     expect(store.filteredTemplates.value.map((t) => t.name)).toEqual(['Team email', 'Report', 'Final'])
     expect(store.selectedTemplateId.value).toBe('final')
+  })
+
+  it('tells the listeners where a rename moved a template, before the selection follows', async () => {
+    const store = await loadedStore()
+    const { movedTemplate, onLibraryMove } = await import('./usePromptLibrary')
+    store.selectGroup('work')
+    store.selectTemplate('report')
+    const seen: unknown[] = []
+    onLibraryMove((move) => seen.push([movedTemplate(move, 'work', 'report'), store.selectedGroupId.value]))
+    bridge.renameGroup.mockResolvedValueOnce({ id: 'job', name: 'job', templates: library()[1].templates })
+    await store.renameGroup('work', 'Job')
+    bridge.renameTemplate.mockResolvedValueOnce({ id: 'summary', name: 'Summary' })
+    await store.renameTemplate('job', 'report', 'Summary')
+    bridge.renameTemplate.mockRejectedValueOnce('File exists')
+    await store.renameTemplate('job', 'summary', 'Team email')
+    expect(seen).toEqual([
+      [{ groupId: 'job', templateId: 'report', name: undefined }, 'work'],
+      // Not the template asked about any more: it is in "job" now.
+      [null, 'job'],
+    ])
+  })
+
+  it.each([
+    ['its group', { groupId: 'work', newGroupId: 'job' }, { groupId: 'job', templateId: 'report' }],
+    ['another group', { groupId: 'email', newGroupId: 'mail' }, null],
+    ['it', { groupId: 'work', templateId: 'report', newGroupId: 'work', newTemplateId: 'sum', newName: 'Sum' }, { groupId: 'work', templateId: 'sum', name: 'Sum' }],
+    ['it, to its own id', { groupId: 'work', templateId: 'report', newGroupId: 'work', newTemplateId: 'report', newName: 'REPORT' }, { groupId: 'work', templateId: 'report', name: 'REPORT' }],
+    ['another template', { groupId: 'work', templateId: 'team-email', newGroupId: 'work', newTemplateId: 'te' }, null],
+  ])('where a rename of %s puts the template work/report', async (_, move, where) => {
+    const { movedTemplate } = await import('./usePromptLibrary')
+    expect(movedTemplate(move, 'work', 'report')).toEqual(where)
   })
 
   it('sends no template command for a group the list does not hold', async () => {

@@ -1,5 +1,6 @@
-import { computed, onMounted, ref, shallowRef, watch } from 'vue'
+import { computed, onMounted, onScopeDispose, ref, shallowRef, watch } from 'vue'
 import type { Group, InputsMap, Template } from '@/bridge'
+import { useUnsavedChanges } from './useUnsavedChanges'
 
 /** A group as the store caches it: its template entries may carry the content of the last save. */
 export interface LibraryGroup extends Omit<Group, 'templates'> {
@@ -71,12 +72,16 @@ function clearSelection() {
   selectedTemplateId.value = null
 }
 
-// A search that hides the selected group, or a library without it, drops the selection.
+const { hasUnsavedChanges } = useUnsavedChanges()
+
+// A search that hides the selected group, or a library without it, drops the selection; but unsaved work in a group
+// the library still holds stays open: only its row is hidden.
 function applySelectionRule() {
   const visible = filteredGroups.value
-  if (visible.length === 0 || (selectedGroupId.value !== null && !visible.some((g) => g.id === selectedGroupId.value))) {
-    clearSelection()
-  }
+  const selected = selectedGroupId.value
+  if (visible.length > 0 && (selected === null || visible.some((g) => g.id === selected))) return
+  if (hasUnsavedChanges.value && groups.value.some((g) => g.id === selected)) return
+  clearSelection()
 }
 
 // Synchronous, so that no render ever shows a selection the lists no longer hold.
@@ -147,6 +152,40 @@ async function attempt<T, F>(message: string, command: () => Promise<T>, fallbac
 const failed = Symbol('failed')
 
 /**
+ * A rename: the group `groupId` (all its templates, when `templateId` is absent) or one template of it now lives
+ * under the new ids, the template with the new name.
+ */
+export interface LibraryMove {
+  groupId: string
+  templateId?: string
+  newGroupId: string
+  newTemplateId?: string
+  newName?: string
+}
+
+/** Where `move` puts the template (groupId, templateId), or null when the move leaves it where it was. */
+export function movedTemplate(move: LibraryMove, groupId: string | null, templateId: string | null) {
+  if (groupId !== move.groupId || templateId === null) return null
+  if (move.templateId === undefined) return { groupId: move.newGroupId, templateId, name: undefined }
+  if (templateId !== move.templateId) return null
+  return { groupId: move.newGroupId, templateId: move.newTemplateId ?? templateId, name: move.newName }
+}
+
+const moveListeners = new Set<(move: LibraryMove) => void>()
+
+/** Tells `listener` of every rename, until the calling scope (a component, an editor's state) ends. */
+export function onLibraryMove(listener: (move: LibraryMove) => void) {
+  moveListeners.add(listener)
+  // Silent outside a scope (an editor's state made by a test): it then keeps listening.
+  onScopeDispose(() => moveListeners.delete(listener), true)
+}
+
+// Before the selection follows, so that whoever shows the moved template already holds its new ids.
+function announceMove(move: LibraryMove) {
+  for (const listener of moveListeners) listener(move)
+}
+
+/**
  * Puts `entry` in place of the first entry with `id`. A rename onto an empty folder the list also shows answers that
  * folder's id, so an older entry with the new id goes: one row per id.
  */
@@ -173,15 +212,17 @@ function upsert<T extends { id: string }>(list: T[], entry: T): T[] {
 
 const hasGroup = (groupId: string) => groups.value.some((group) => group.id === groupId)
 
-async function createGroup(name: string) {
+/** Answers whether the group was created and selected. */
+async function createGroup(name: string): Promise<boolean> {
   const library = api()
-  if (!library) return
+  if (!library) return false
   const group = await attempt('Failed to create group:', () => library.createGroup(name), failed)
-  if (group === failed) return
+  if (group === failed) return false
   // An existing folder answers its group with no templates listed; the cached entry already holds them.
   if (!hasGroup(group.id)) groups.value = [...groups.value, group]
   selectedGroupId.value = group.id
   selectedTemplateId.value = null
+  return true
 }
 
 async function deleteGroup(groupId: string) {
@@ -197,6 +238,7 @@ async function renameGroup(groupId: string, newName: string) {
   if (!library) return
   const renamed = await attempt('Failed to rename group:', () => library.renameGroup(groupId, newName), failed)
   if (renamed === failed || !hasGroup(groupId)) return
+  announceMove({ groupId, newGroupId: renamed.id })
   // The selection moves first, so the selection rule finds it in the new list.
   if (selectedGroupId.value === groupId) selectedGroupId.value = renamed.id
   groups.value = renameEntry(groups.value, groupId, renamed)
@@ -208,13 +250,15 @@ async function showGroupInFinder(groupId: string) {
   await attempt('Failed to show group in finder:', () => library.showGroupInFinder(groupId), null)
 }
 
-async function createTemplate(groupId: string, name: string) {
+/** Answers whether the template was created and selected. */
+async function createTemplate(groupId: string, name: string): Promise<boolean> {
   const library = api()
-  if (!library || !hasGroup(groupId)) return
+  if (!library || !hasGroup(groupId)) return false
   const template = await attempt('Failed to create template:', () => library.createTemplate(groupId, name), failed)
-  if (template === failed || !hasGroup(groupId)) return
+  if (template === failed || !hasGroup(groupId)) return false
   replaceGroup(groupId, (group) => ({ ...group, templates: upsert(group.templates, template) }))
   selectedTemplateId.value = template.id
+  return true
 }
 
 async function deleteTemplate(groupId: string, templateId: string) {
@@ -235,6 +279,7 @@ async function renameTemplate(groupId: string, templateId: string, newName: stri
     failed,
   )
   if (renamed === failed) return
+  announceMove({ groupId, templateId, newGroupId: groupId, newTemplateId: renamed.id, newName: renamed.name })
   replaceGroup(groupId, (group) => ({ ...group, templates: renameEntry(group.templates, templateId, renamed) }))
   if (selectedTemplateId.value === templateId) selectedTemplateId.value = renamed.id
 }

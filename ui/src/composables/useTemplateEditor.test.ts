@@ -1,12 +1,14 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest'
 import type { InputsMap, Template } from '@/bridge/records'
+import { installFakeBridge } from '@/testing/fakeBridge'
 import { inputsForSaving, useTemplateEditor } from './useTemplateEditor'
 
 const store = vi.hoisted(() => ({
   getTemplateContent: vi.fn(),
   saveTemplate: vi.fn(),
 }))
-vi.mock('./usePromptLibrary', () => ({ usePromptLibrary: () => store }))
+// The rest of the module stays real: its rename notices reach the editor as in the page.
+vi.mock('./usePromptLibrary', async (original) => ({ ...(await original<object>()), usePromptLibrary: () => store }))
 
 const auto = { type: 'string', default: '', description: '' }
 
@@ -198,6 +200,43 @@ describe('saving', () => {
     await saving
     expect(editor.isDirty.value).toBe(true)
     editor.updateContent('two')
+    expect(editor.isDirty.value).toBe(false)
+  })
+})
+
+describe('renames', () => {
+  // The real store sends the renames; the editor's reads and saves still go to the fake one above.
+  const rename = async (which: 'group' | 'template', templateId: string, answer: object) => {
+    const actual = await vi.importActual<typeof import('./usePromptLibrary')>('./usePromptLibrary')
+    const library = actual.usePromptLibrary()
+    const bridge = installFakeBridge()
+    library.groups.value = [{ id: 'g', name: 'g', templates: [{ id: 't', name: 'T' }, { id: 'other', name: 'Other' }] }]
+    if (which === 'group') {
+      bridge.renameGroup.mockResolvedValueOnce(answer)
+      await library.renameGroup('g', 'New G')
+    } else {
+      bridge.renameTemplate.mockResolvedValueOnce(answer)
+      await library.renameTemplate('g', templateId, 'New name')
+    }
+    delete window.electronAPI
+  }
+
+  it.each([
+    ['its group', 'group', 't', { id: 'new-g', name: 'new-g', templates: [] }, ['new-g', 't', 'T']],
+    ['it', 'template', 't', { id: 'new-name', name: 'New name' }, ['g', 'new-name', 'New name']],
+    ['it, keeping its id', 'template', 't', { id: 't', name: 'New name' }, ['g', 't', 'New name']],
+    ['another template', 'template', 'other', { id: 'new-name', name: 'New name' }, ['g', 't', 'T']],
+  ] as const)('a rename of %s keeps the edits, unsaved, and the save goes where the files are', async (_, which, id, answer, where) => {
+    const editor = await openEditor({ id: 't', name: 'T', content: 'one' })
+    editor.updateContent('one, edited')
+    await rename(which, id, answer)
+    await editor.openTemplate(where[0], where[1])
+    expect(store.getTemplateContent).toHaveBeenCalledOnce()
+    expect([editor.templateContent.value, editor.isDirty.value]).toEqual(['one, edited', true])
+
+    store.saveTemplate.mockResolvedValueOnce(true)
+    await editor.saveTemplate()
+    expect(store.saveTemplate).toHaveBeenCalledWith(...where, 'one, edited', null)
     expect(editor.isDirty.value).toBe(false)
   })
 })

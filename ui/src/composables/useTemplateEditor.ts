@@ -2,7 +2,7 @@ import { computed, ref, shallowRef, watch } from 'vue'
 import type { InputDefinition, InputsMap } from '@/bridge/records'
 import { extractPlaceholders, orderInputNames } from '@/engine'
 import { jsonCopy } from '@/lib/utils'
-import { usePromptLibrary } from './usePromptLibrary'
+import { movedTemplate, onLibraryMove, usePromptLibrary } from './usePromptLibrary'
 
 export interface PlaceholderEntry {
   name: string
@@ -112,6 +112,21 @@ export function useTemplateEditor() {
     }
   }
 
+  // A rename moves the held template, edits and all: its files are elsewhere now, the text is still the user's.
+  onLibraryMove((move) => {
+    const moved = movedTemplate(move, currentGroupId.value, currentTemplateId.value)
+    if (!moved) return
+    currentGroupId.value = moved.groupId
+    currentTemplateId.value = moved.templateId
+    if (moved.name !== undefined) templateName.value = savedName.value = moved.name
+  })
+
+  /** Shows the template: read from disk, unless these are the ids a rename moved the held one to. */
+  function openTemplate(groupId: string, templateId: string) {
+    if (!isLoading.value && groupId === currentGroupId.value && templateId === currentTemplateId.value) return
+    return loadTemplate(groupId, templateId)
+  }
+
   /** Answers whether the template was saved. */
   async function saveTemplate(): Promise<boolean> {
     const groupId = currentGroupId.value
@@ -171,6 +186,7 @@ export function useTemplateEditor() {
     placeholders,
     placeholderNames,
     loadTemplate,
+    openTemplate,
     saveTemplate,
     updateContent,
     addInput,

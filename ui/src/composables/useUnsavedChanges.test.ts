@@ -70,4 +70,29 @@ describe('useUnsavedChanges', () => {
     expect(guard.hasUnsavedChanges.value).toBe(true)
     expect(navigate).not.toHaveBeenCalled()
   })
+
+  // Discard gives the work up for the navigation; one that did not happen leaves the work on screen, still unsaved.
+  it.each([
+    ['answers false', () => false, true],
+    ['answers false later', async () => false, true],
+    ['takes place', async () => true, false],
+    ['answers nothing', () => undefined, false],
+  ])('after Discard, a navigation that %s leaves the work marked unsaved: %s', async (_, outcome, unsaved) => {
+    navigate.mockImplementation(outcome)
+    holdNavigation()
+    await guard.handleDiscard()
+    expect(navigate).toHaveBeenCalledOnce()
+    expect([guard.hasUnsavedChanges.value, guard.showDialog.value]).toEqual([unsaved, false])
+  })
+
+  it('forgets the work of an owner that goes away, and only that owner\'s', () => {
+    const mine = async () => {}
+    guard.setSaveCallback(mine)
+    guard.setHasUnsavedChanges(true)
+    guard.releaseSaveCallback(async () => {})
+    expect(guard.hasUnsavedChanges.value).toBe(true)
+    guard.releaseSaveCallback(mine)
+    expect(guard.hasUnsavedChanges.value).toBe(false)
+    expect(guard.guardNavigation(navigate)).toBe(true)
+  })
 })

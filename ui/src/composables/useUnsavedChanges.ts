@@ -3,7 +3,13 @@ import { ref } from 'vue'
 // One guard for the whole page: the editor and the variation editor report unsaved work here.
 const hasUnsavedChanges = ref(false)
 const showDialog = ref(false)
-let pendingAction: (() => void) | null = null
+/**
+ * A navigation the guard holds back. One that may not happen after all (a folder picker cancelled, a command that
+ * failed) answers false then: the work it would have replaced is still on screen.
+ */
+export type GuardedAction = () => void | boolean | Promise<void | boolean>
+
+let pendingAction: GuardedAction | null = null
 let saveCallback: (() => Promise<void>) | null = null
 
 function setHasUnsavedChanges(value: boolean) {
@@ -14,10 +20,17 @@ function setSaveCallback(callback: (() => Promise<void>) | null) {
   saveCallback = callback
 }
 
+/** The owner of `callback` goes away with its work: nothing it reported may stay behind to be asked about. */
+function releaseSaveCallback(callback: () => Promise<void>) {
+  if (saveCallback !== callback) return
+  saveCallback = null
+  hasUnsavedChanges.value = false
+}
+
 /** Runs the navigation now and answers true, or holds it back behind the dialog and answers false. */
-function guardNavigation(action: () => void): boolean {
+function guardNavigation(action: GuardedAction): boolean {
   if (!hasUnsavedChanges.value) {
-    action()
+    void action()
     return true
   }
   pendingAction = action
@@ -28,21 +41,24 @@ function guardNavigation(action: () => void): boolean {
 function runPendingAction() {
   const action = pendingAction
   pendingAction = null
-  action?.()
+  return action?.()
 }
 
 // A failing save stops here: the work stays unsaved and the navigation does not happen.
 async function handleSave() {
   if (saveCallback) await saveCallback()
   hasUnsavedChanges.value = false
-  runPendingAction()
+  const taken = runPendingAction()
   showDialog.value = false
+  await taken
 }
 
-function handleDiscard() {
+async function handleDiscard() {
   hasUnsavedChanges.value = false
-  runPendingAction()
+  const taken = runPendingAction()
   showDialog.value = false
+  // Nothing replaced the edits, so they are still the user's and still unsaved.
+  if ((await taken) === false) hasUnsavedChanges.value = true
 }
 
 function handleCancel() {
@@ -61,6 +77,7 @@ export function useUnsavedChanges() {
     showDialog,
     setHasUnsavedChanges,
     setSaveCallback,
+    releaseSaveCallback,
     guardNavigation,
     handleSave,
     handleDiscard,

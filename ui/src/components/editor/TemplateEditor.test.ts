@@ -7,7 +7,8 @@ import { useUnsavedChanges } from '@/composables/useUnsavedChanges'
 import TemplateEditor from './TemplateEditor.vue'
 
 const store = vi.hoisted(() => ({ getTemplateContent: vi.fn(), saveTemplate: vi.fn() }))
-vi.mock('@/composables/usePromptLibrary', () => ({ usePromptLibrary: () => store }))
+// The rest of the module stays real: its rename notices reach the editor as in the page.
+vi.mock('@/composables/usePromptLibrary', async (original) => ({ ...(await original<object>()), usePromptLibrary: () => store }))
 
 const template: Template = { id: 't', name: 'T', content: 'Hello world', inputs: {} }
 const guard = useUnsavedChanges()

@@ -1,6 +1,7 @@
 import { afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest'
 import { flushPromises, mount, type VueWrapper } from '@vue/test-utils'
 import { usePromptLibrary } from '@/composables/usePromptLibrary'
+import { useUnsavedChanges } from '@/composables/useUnsavedChanges'
 import { type FakeLibrary, installFakeBridge } from '@/testing/fakeBridge'
 import ImportTemplateDialog from './ImportTemplateDialog.vue'
 
@@ -73,5 +74,25 @@ describe('ImportTemplateDialog', () => {
     await flushPromises()
     expect(dialog.emitted('imported')).toEqual([['drafts', 'snippet']])
     expect(dialog.emitted('update:open')).toEqual([[false]])
+  })
+
+  it('asks about unsaved work before it writes anything, and writes nothing on Cancel', async () => {
+    const guard = useUnsavedChanges()
+    const dialog = await openDialog()
+    bridge.importTemplate.mockClear()
+    guard.setHasUnsavedChanges(true)
+    button('Import').click()
+    await flushPromises()
+    expect([guard.showDialog.value, bridge.importTemplate.mock.calls.length]).toEqual([true, 0])
+    guard.handleCancel()
+    await flushPromises()
+    expect(bridge.importTemplate).not.toHaveBeenCalled()
+    expect(dialog.emitted('imported')).toBeUndefined()
+
+    button('Import').click()
+    await guard.handleDiscard()
+    expect(bridge.importTemplate).toHaveBeenCalledWith('work', 'Snippet', expect.any(String), undefined)
+    expect(dialog.emitted('imported')).toEqual([['work', 'snippet']])
+    expect(guard.hasUnsavedChanges.value).toBe(false)
   })
 })

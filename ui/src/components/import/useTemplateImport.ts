@@ -105,9 +105,10 @@ export function useTemplateImport(source: ImportSource, imported: (groupId: stri
     if (url) void fetchTemplate(url)
   }
 
-  async function importTemplate() {
+  /** Answers whether the template was imported. */
+  async function importTemplate(): Promise<boolean> {
     const api = library()
-    if (!api) return
+    if (!api) return false
     importing.value = true
     try {
       let groupId = selectedGroupId.value
@@ -115,12 +116,14 @@ export function useTemplateImport(source: ImportSource, imported: (groupId: stri
       if (creatingNewGroup.value && groupName) groupId = (await api.createGroup(groupName)).id
       if (!groupId) {
         errorText.value = 'Please select or create a group'
-        return
+        return false
       }
       const template = await api.importTemplate(groupId, templateName.value, content.value, inputs.value)
       imported(groupId, template.id)
+      return true
     } catch (failure) {
       errorText.value = failureText(failure, 'Failed to import template')
+      return false
     } finally {
       importing.value = false
     }

@@ -1,6 +1,7 @@
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest'
 import { flushPromises, mount, type VueWrapper } from '@vue/test-utils'
 import { usePromptLibrary } from '@/composables/usePromptLibrary'
+import { useUnsavedChanges } from '@/composables/useUnsavedChanges'
 import { type FakeLibrary, installFakeBridge } from '@/testing/fakeBridge'
 import SettingsDialog from './SettingsDialog.vue'
 
@@ -73,6 +74,35 @@ describe('SettingsDialog', () => {
     await dialog.setProps({ open: false })
     await dialog.setProps({ open: true })
     expect(button(/Change Folder/).disabled).toBe(false)
+  })
+
+  // Any choice, the same folder too, rebuilds the main screen: the picker opens only once the work is saved or given up.
+  it('asks about unsaved work before the picker, and keeps the work unsaved when the picker is cancelled', async () => {
+    const guard = useUnsavedChanges()
+    await openSettings()
+    bridge.selectRootFolder.mockClear()
+    guard.setHasUnsavedChanges(true)
+    button(/Change Folder/).click()
+    await flushPromises()
+    expect([guard.showDialog.value, bridge.selectRootFolder.mock.calls.length]).toEqual([true, 0])
+    guard.handleCancel()
+    expect(bridge.selectRootFolder).not.toHaveBeenCalled()
+
+    button(/Change Folder/).click()
+    bridge.selectRootFolder.mockResolvedValueOnce(null)
+    await guard.handleDiscard()
+    expect(bridge.selectRootFolder).toHaveBeenCalledOnce()
+    expect(guard.hasUnsavedChanges.value).toBe(true)
+
+    const save = vi.fn(async () => {})
+    guard.setSaveCallback(save)
+    button(/Change Folder/).click()
+    bridge.selectRootFolder.mockResolvedValueOnce('/home/me/Other')
+    await guard.handleSave()
+    await flushPromises()
+    expect(save).toHaveBeenCalledOnce()
+    expect([path().textContent?.trim(), guard.hasUnsavedChanges.value]).toEqual(['/home/me/Other', false])
+    guard.setSaveCallback(null)
   })
 
   it('asks to close from Close', async () => {

@@ -2,9 +2,9 @@ import { mount, type VueWrapper } from '@vue/test-utils'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { nextTick } from 'vue'
 import { useConfirm } from '@/composables/useConfirm'
-import GroupItem from './GroupItem'
+import { groupRowKind } from './groupRowKind'
 import SidebarList from './SidebarList.vue'
-import TemplateItem from './TemplateItem'
+import { templateRowKind } from './templateRowKind'
 
 const group = { id: 'work', name: 'Work', templates: [{ id: 'a', name: 'A' }, { id: 'b', name: 'B' }, { id: 'c', name: 'C' }] }
 let wrapper: VueWrapper
@@ -26,7 +26,7 @@ async function startRename() {
   return wrapper.get('input')
 }
 
-const listProps = { kind: GroupItem, selectedId: null, searchQuery: 'or', emptyText: 'No groups yet' }
+const listProps = { kind: groupRowKind, selectedId: null, searchQuery: 'or', emptyText: 'No groups yet' }
 
 beforeEach(() => {
   wrapper = mount(SidebarList, { props: { ...listProps, items: [group] }, attachTo: document.body })
@@ -124,7 +124,7 @@ describe('the sidebar rows', () => {
 
   it('asks about a template by its own question', async () => {
     const drafts = [{ id: 'draft', name: 'Draft' }]
-    const row = mount(SidebarList, { props: { ...listProps, kind: TemplateItem, items: drafts }, attachTo: document.body })
+    const row = mount(SidebarList, { props: { ...listProps, kind: templateRowKind, items: drafts }, attachTo: document.body })
     await row.get('button').trigger('contextmenu', { clientX: 5, clientY: 5 })
     await nextTick()
     const items = [...document.body.querySelectorAll('[role="menuitem"]')].map((b) => b.textContent?.trim())

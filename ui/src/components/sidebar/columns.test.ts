@@ -107,26 +107,61 @@ describe('the sidebar columns', () => {
     expect(document.activeElement).toBe(buttons()[1])
   })
 
-  it('selects through the guard, and creates without it', async () => {
+  it('selects through the guard', async () => {
     guard.setHasUnsavedChanges(true)
     await lists()[0].findAll('button')[1].trigger('click')
     expect(store.selectedGroupId.value).toBeNull()
     expect(guard.showDialog.value).toBe(true)
     guard.handleDiscard()
     expect(store.selectedGroupId.value).toBe('work')
-    await nextTick()
+  })
 
+  // The new item takes the editor's place: nothing is created until the question is answered, and Cancel creates
+  // nothing at all.
+  it('creates groups and templates through the guard', async () => {
+    const newTemplate = () => wrapper.findAll('button').find((b) => b.text() === 'New Template')!
+    const newGroup = () => wrapper.get('[aria-label="Create group"]')
+    const createFrom = async (button: () => ReturnType<typeof newGroup>, name: string) => {
+      await button().trigger('click')
+      const field = document.body.querySelector('[role="dialog"] input') as HTMLInputElement
+      field.value = name
+      field.dispatchEvent(new Event('input'))
+      field.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter' }))
+      await flushPromises()
+    }
+    store.selectGroup('work')
+    await nextTick()
     guard.setHasUnsavedChanges(true)
+    await createFrom(newTemplate, 'Draft')
+    expect([guard.showDialog.value, bridge.createTemplate.mock.calls.length]).toEqual([true, 0])
+    guard.handleCancel()
+    expect(bridge.createTemplate).not.toHaveBeenCalled()
+
+    await createFrom(newTemplate, 'Draft')
     bridge.createTemplate.mockResolvedValueOnce({ id: 'draft', name: 'Draft' })
-    await wrapper.findAll('button').find((b) => b.text() === 'New Template')!.trigger('click')
-    const field = document.body.querySelector('[role="dialog"] input') as HTMLInputElement
-    field.value = 'Draft'
-    field.dispatchEvent(new Event('input'))
-    field.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter' }))
-    await flushPromises()
+    await guard.handleDiscard()
     expect(bridge.createTemplate).toHaveBeenCalledWith('work', 'Draft')
-    expect(store.selectedTemplateId.value).toBe('draft')
+    expect([store.selectedTemplateId.value, guard.hasUnsavedChanges.value]).toEqual(['draft', false])
+    await nextTick()
     expect(rowNames(1)).toEqual(['Team email', 'Report', 'Draft'])
+
+    // A create that fails leaves the editor where it was, so its work is unsaved again.
+    const errors = vi.spyOn(console, 'error').mockImplementation(() => {})
+    guard.setHasUnsavedChanges(true)
+    await createFrom(newGroup, 'Notes')
+    bridge.createGroup.mockRejectedValueOnce('Permission denied')
+    await guard.handleDiscard()
+    expect([store.selectedGroupId.value, guard.hasUnsavedChanges.value]).toEqual(['work', true])
+    errors.mockRestore()
+
+    const save = vi.fn(async () => {})
+    guard.setSaveCallback(save)
+    await createFrom(newGroup, 'Notes')
+    bridge.createGroup.mockResolvedValueOnce({ id: 'notes', name: 'notes', templates: [] })
+    await guard.handleSave()
+    expect(save).toHaveBeenCalledOnce()
+    expect([store.selectedGroupId.value, store.selectedTemplateId.value]).toEqual(['notes', null])
+    guard.setSaveCallback(null)
   })
 
   it('sends renames, shows and deletes of rows to the store with their ids', async () => {

@@ -2,15 +2,15 @@ import { mount } from '@vue/test-utils'
 import { FileText, Folder, type LucideIcon } from 'lucide-vue-next'
 import { describe, expect, it } from 'vitest'
 import { h } from 'vue'
-import GroupItem from './GroupItem'
+import { groupRowKind } from './groupRowKind'
 import SidebarList from './SidebarList.vue'
 import type { RowKind } from './rowKind'
-import TemplateItem from './TemplateItem'
+import { templateRowKind } from './templateRowKind'
 
 const iconClass = 'h-4 w-4 shrink-0 text-muted-foreground'
 const rows: [string, RowKind<{ id: string; name: string; templates: never[] }>, LucideIcon][] = [
-  ['group', GroupItem, Folder],
-  ['template', TemplateItem, FileText],
+  ['group', groupRowKind, Folder],
+  ['template', templateRowKind, FileText],
 ]
 
 describe('the rows drawing their icons as plain elements', () => {

@@ -3,9 +3,7 @@ import { fileIcon } from './rowIcon'
 import type { RowKind } from './rowKind'
 
 /** A template's row: the file icon and no count. */
-const TemplateItem: RowKind<TemplateSummary> = {
+export const templateRowKind: RowKind<TemplateSummary> = {
   icon: fileIcon,
   deleteQuestion: (template) => `Delete template "${template.name}"?`,
 }
-
-export default TemplateItem
