@@ -19,7 +19,8 @@ enum class Refusal { None, Status, TooLarge };
 
 }
 
-Result<ParsedTemplate> fetch_template_from_url(std::string_view text, std::string_view root_certificates)
+Result<ParsedTemplate> fetch_template_from_url(
+    std::string_view text, std::string_view root_certificates, std::chrono::seconds deadline)
 {
     auto url = TRY(parse_url(text));
     if (url.scheme() != "https" && url.scheme() != "http")
@@ -29,6 +30,7 @@ Result<ParsedTemplate> fetch_template_from_url(std::string_view text, std::strin
     Refusal refusal = Refusal::None;
     std::string body;
     http::GetRequest request { url, root_certificates };
+    request.deadline = deadline;
     request.on_head = [&](http::ResponseHead const& head) {
         status = head.status;
         if (status < 200 || status > 299)
@@ -48,9 +50,11 @@ Result<ParsedTemplate> fetch_template_from_url(std::string_view text, std::strin
         body += piece;
         return http::Flow::Continue;
     };
-    // The client's own limits hold: 30 s to connect, and 60 s without a byte ends a stalled transfer; both answer
-    // "error sending request for url (…)".
+    // The client's own limits hold too: 30 s to connect, and 60 s without a byte ends a stalled transfer; both
+    // answer "error sending request for url (…)".
     auto outcome = http::get(request);
+    if (!outcome && outcome.error().kind == http::FailureKind::Deadline)
+        return fail(fmt::format("Template download did not finish within {} seconds", deadline.count()));
     if (!outcome)
         return fail(outcome.error().message());
     if (refusal == Refusal::Status)

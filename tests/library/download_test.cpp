@@ -160,6 +160,47 @@ TEST_F(DownloadTest, StopsReadingAsSoonAsTheBodyPassesTheLimit)
     server.join();
 }
 
+TEST_F(DownloadTest, TheWholeDownloadHasOneDeadline)
+{
+    // A body that drips two bytes a second never trips the stall limit; a chain of redirects that each answer
+    // within the deadline together take longer than it. Both end at the deadline.
+    LoopbackListener listener;
+    std::thread server([&listener] {
+        listener.serve([](int client) {
+            char buffer[4096];
+            auto length = ::read(client, buffer, sizeof buffer);
+            std::string_view head(buffer, length > 0 ? static_cast<std::size_t>(length) : 0);
+            if (head.starts_with("GET /hop/")) {
+                int left = head[9] - '0';
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                std::string reply = left == 0
+                    ? std::string("HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nbody")
+                    : fmt::format("HTTP/1.1 302 Found\r\nLocation: /hop/{}\r\nContent-Length: 0\r\n\r\n", left - 1);
+                [[maybe_unused]] auto sent = ::send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
+            } else {
+                std::string_view start = "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n";
+                auto sent = ::send(client, start.data(), start.size(), MSG_NOSIGNAL);
+                while (sent > 0) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                    sent = ::send(client, "a", 1, MSG_NOSIGNAL);
+                }
+            }
+            ::close(client);
+        });
+    });
+    auto fetch = [&](std::string const& path) {
+        auto parsed = fetch_template_from_url(
+            fmt::format("http://127.0.0.1:{}{}", listener.port(), path), http::builtin_root_certificates(),
+            std::chrono::seconds(3));
+        return parsed ? json_of(*parsed) : "error: " + parsed.error().message;
+    };
+    EXPECT_EQ(fetch("/hop/1"), R"({"name":"Untitled","content":"body"})");
+    for (auto const* path : { "/drip", "/hop/9" })
+        EXPECT_EQ(fetch(path), "error: Template download did not finish within 3 seconds") << path;
+    listener.stop();
+    server.join();
+}
+
 TEST_F(DownloadTest, ChecksCertificatesAgainstTheRootsItIsGiven)
 {
     TempDir dir;

@@ -220,6 +220,7 @@ std::string Failure::message() const
     case FailureKind::Send: text = "error sending request"; break;
     case FailureKind::Redirect: text = "error following redirect"; break;
     case FailureKind::Body: text = "request or response body error"; break;
+    case FailureKind::Deadline: text = "operation timed out"; break;
     }
     if (!url.empty())
         text += " for url (" + url + ")";
@@ -240,13 +241,24 @@ std::expected<Completion, Failure> get(GetRequest const& request)
     std::optional<Credentials> credentials;
     if (!current.username().empty() || !current.password().empty())
         credentials = Credentials { url::percent_decode(current.username()), url::percent_decode(current.password()) };
+    using Clock = std::chrono::steady_clock;
+    auto const ends = request.deadline ? std::optional(Clock::now() + *request.deadline) : std::nullopt;
     for (int redirects = 0;;) {
         Hop hop { request, wire_url(current) };
         configure_hop(curl.get(), current, hop, credentials);
+        if (ends) {
+            // Each hop gets what is left of the one deadline; libcurl reads 0 as no limit, so at least 1 ms.
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*ends - Clock::now());
+            if (left.count() <= 0)
+                return std::unexpected(Failure { FailureKind::Deadline, hop.url, "deadline passed" });
+            curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
+        }
         error_buffer[0] = '\0';
         CURLcode code = curl_easy_perform(curl.get());
         if (hop.stopped)
             return Completion::Stopped;
+        if (ends && code == CURLE_OPERATION_TIMEDOUT && Clock::now() >= *ends)
+            return std::unexpected(Failure { FailureKind::Deadline, hop.url, "deadline passed" });
         if (!hop.redirected)
             return code == CURLE_OK ? std::expected<Completion, Failure>(Completion::Finished)
                                     : std::unexpected(transport_failure(code, hop, error_buffer));

@@ -36,6 +36,8 @@ struct GetRequest {
     // A connection that cannot be made in time, or a transfer with no byte for `stall_timeout`, fails as a send error.
     std::chrono::seconds connect_timeout { 30 };
     std::chrono::seconds stall_timeout { 60 };
+    // The whole chain, redirects included, ends within this or fails as a deadline failure.
+    std::optional<std::chrono::milliseconds> deadline;
     // Called once, for the final response; Stop ends the transfer before its body.
     std::function<Flow(ResponseHead const&)> on_head;
     // Called for each piece of the body as it arrives; Stop ends the transfer at once.
@@ -47,6 +49,7 @@ enum class FailureKind {
     Send,     // name resolution, connection, TLS, time limits, a malformed response head
     Redirect, // too many redirects, or a redirect to nowhere usable
     Body,     // the body broke off while it was received
+    Deadline, // the request's deadline passed
 };
 
 struct Failure {
