@@ -279,3 +279,22 @@ export function systemClipboard(display) {
     timeout: TIMEOUT,
   })
 }
+
+// Resizes the app's main window (its largest visible X window) as the desktop would, and waits until the page has
+// the new width. No window manager runs under Xvfb, so the window is resized directly.
+export async function resizeWindow(browser, display, width, height) {
+  const env = { ...process.env, DISPLAY: display }
+  const xdotool = (...args) => execFileSync('xdotool', args, { env, encoding: 'utf8', timeout: TIMEOUT }).trim()
+  const area = (id) => {
+    const geometry = xdotool('getwindowgeometry', '--shell', id)
+    const value = (key) => Number(geometry.match(new RegExp(`^${key}=(\\d+)$`, 'm'))[1])
+    return value('WIDTH') * value('HEIGHT')
+  }
+  const windows = xdotool('search', '--onlyvisible', '--class', 'quillforge').split('\n').filter(Boolean)
+  const main = windows.reduce((best, id) => (area(id) > area(best) ? id : best))
+  xdotool('windowsize', '--sync', main, String(width), String(height))
+  await browser.waitUntil(() => browser.execute((width) => window.innerWidth === width, width), {
+    timeoutMsg: `the page never became ${width} px wide`,
+  })
+  await browser.executeAsync((done) => requestAnimationFrame(() => requestAnimationFrame(() => done())))
+}

@@ -266,7 +266,8 @@ describe('the library view', () => {
     assert.deepEqual([await width(groups), await width(templates)], [180, 200])
     await drag('groups', 1000)
     await drag('templates', 1000)
-    assert.deepEqual([await width(groups), await width(templates)], [400, 500])
+    // The 1280 window keeps 600 for the content: the template column stops short of its own widest.
+    assert.deepEqual([await width(groups), await width(templates)], [400, 280])
     assert.deepEqual(
       await browser.execute(() => [document.body.style.cursor, document.body.style.userSelect]),
       ['', ''],
@@ -275,6 +276,6 @@ describe('the library view', () => {
     await (await browser.$('[title="Collapse sidebar"]')).click()
     assert.equal(await width('aside'), 48)
     await (await browser.$('[title="Expand sidebar"]')).click()
-    assert.deepEqual([await width(groups), await width(templates), await width('aside')], [400, 500, 900])
+    assert.deepEqual([await width(groups), await width(templates), await width('aside')], [400, 280, 680])
   })
 })

@@ -1,13 +1,16 @@
 import { onBeforeUnmount, ref, type Ref } from 'vue'
 
-/** Drag-to-resize for a column whose width lives in `width`, kept within min..max pixels. */
-export function useColumnResize(width: Ref<number>, min: number, max: number) {
+/**
+ * Drag-to-resize for a column whose width lives in `width`, kept within min..max pixels. `max` is asked anew on each
+ * move, since the room a column may take follows the window.
+ */
+export function useColumnResize(width: Ref<number>, min: number, max: () => number) {
   const isResizing = ref(false)
   let startX = 0
   let startWidth = 0
 
   function onMove(event: MouseEvent) {
-    width.value = Math.min(max, Math.max(min, startWidth + event.clientX - startX))
+    width.value = Math.min(max(), Math.max(min, startWidth + event.clientX - startX))
   }
 
   function stop() {
@@ -23,7 +26,8 @@ export function useColumnResize(width: Ref<number>, min: number, max: number) {
     isResizing.value = true
     event.preventDefault()
     startX = event.clientX
-    startWidth = width.value
+    // The drag starts from the width shown, which a narrow window may hold below the one wanted.
+    startWidth = Math.min(width.value, max())
     document.body.style.cursor = 'col-resize'
     document.body.style.userSelect = 'none'
     document.addEventListener('mousemove', onMove)

@@ -33,6 +33,12 @@ async function mountLayout() {
 }
 
 const width = (w: VueWrapper, selector: string) => (w.get(selector).element as HTMLElement).style.width
+const columnWidths = (w: VueWrapper) => [width(w, '[data-column="groups"]'), width(w, '[data-column="templates"]')]
+
+function setWindowWidth(value: number) {
+  Object.defineProperty(window, 'innerWidth', { configurable: true, value })
+  window.dispatchEvent(new Event('resize'))
+}
 const drag = (handle: Element, from: number, to: number) => {
   handle.dispatchEvent(new MouseEvent('mousedown', { clientX: from, bubbles: true }))
   document.dispatchEvent(new MouseEvent('mousemove', { clientX: to }))
@@ -42,6 +48,7 @@ const drag = (handle: Element, from: number, to: number) => {
 afterEach(() => {
   wrapper?.unmount()
   wrapper = null
+  setWindowWidth(1600)
 })
 
 describe('AppLayout', () => {
@@ -57,11 +64,12 @@ describe('AppLayout', () => {
   })
 
   it('clamps both resize handles and restores the body afterwards', async () => {
+    setWindowWidth(1600)
     const { wrapper, store } = await mountLayout()
     store.selectGroup('work')
     await nextTick()
     const [groupHandle, templateHandle] = wrapper.findAll('.cursor-col-resize').map((w) => w.element)
-    expect([width(wrapper, '[data-column="groups"]'), width(wrapper, '[data-column="templates"]')]).toEqual(['256px', '288px'])
+    expect(columnWidths(wrapper)).toEqual(['256px', '288px'])
     expect(width(wrapper, 'aside')).toBe('544px')
 
     groupHandle.dispatchEvent(new MouseEvent('mousedown', { clientX: 256, bubbles: true }))
@@ -87,6 +95,37 @@ describe('AppLayout', () => {
       await nextTick()
       expect(width(wrapper, column)).toBe(expected)
     }
+  })
+
+  it('leaves the content its room: the columns give way to a narrow window and come back when it widens', async () => {
+    setWindowWidth(1280)
+    const { wrapper, store } = await mountLayout()
+    store.selectGroup('work')
+    await nextTick()
+    const [groupHandle, templateHandle] = wrapper.findAll('.cursor-col-resize').map((w) => w.element)
+    drag(groupHandle, 500, 1500)
+    drag(templateHandle, 500, 1500)
+    await nextTick()
+    // 1280 less the content's 600: the group column keeps its widest, the template column takes what is left.
+    expect(columnWidths(wrapper)).toEqual(['400px', '280px'])
+
+    setWindowWidth(800)
+    await nextTick()
+    expect(columnWidths(wrapper)).toEqual(['180px', '200px'])
+    // A drag starts from the width shown, not the one kept for a wider window.
+    drag(templateHandle, 500, 490)
+    await nextTick()
+    expect(width(wrapper, '[data-column="templates"]')).toBe('200px')
+
+    setWindowWidth(1600)
+    await nextTick()
+    expect(columnWidths(wrapper)).toEqual(['400px', '200px'])
+    store.deselectGroup()
+    await nextTick()
+    // Without the template column the group column has the room to itself, up to its widest.
+    setWindowWidth(800)
+    await nextTick()
+    expect(width(wrapper, 'aside')).toBe('200px')
   })
 
   it('collapses to a strip and expands to the widths it had, across a reload', async () => {

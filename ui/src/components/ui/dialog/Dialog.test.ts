@@ -66,7 +66,7 @@ describe('Dialog', () => {
     expect(panel()?.getAttribute('aria-modal')).toBe('true')
     expect(panel()?.className).toBe('relative z-50 w-full max-w-md')
     expect(panel()?.querySelector('h2')?.textContent).toBe('Rename')
-    expect(panel()?.firstElementChild?.className).toBe('bg-background border rounded-lg shadow-lg mx-4 p-4')
+    expect(panel()?.firstElementChild?.className).toBe('bg-background border rounded-lg shadow-lg mx-4 max-h-[calc(100vh-2rem)] overflow-y-auto p-4')
 
     wrapper.vm.open = false
     await nextTick()
