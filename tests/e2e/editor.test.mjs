@@ -220,6 +220,99 @@ describe('the template editor in the real window', () => {
     assert.equal(wrapping.scrolled[0], wrapping.scrolled[1])
   })
 
+  it("lays every line of the overlay exactly over the text area's line", async () => {
+    const { browser } = session
+    // The text area draws its own text inside, out of reach of the page; a mirror, a plain block with the text area's
+    // computed font, spacing, wrapping and content width, lays the same text out as the text area does. Each visual
+    // line's last letter is measured in the mirror and in the overlay with a Range, from each one's content corner.
+    const lines = await browser.execute(() => {
+      const placeholders = '{{ topic }} and {{ audience }} then {{ tone }} or {{ x }}'
+      const text = [
+        `${placeholders} end`,
+        `${'{{ a }} '.repeat(12)}${'near the wrap '.repeat(8)}`,
+        `${'word '.repeat(20)}{{ topic }}${'y'.repeat(120)} {{ tone }} last`,
+        '\tone\t{{ topic }}\ttwo\t\tthree',
+        'before {{\n  topic\n}} after the break {{ tone }} end',
+      ].join('\n')
+      const area = document.querySelector('textarea')
+      const overlay = document.querySelector('.template-textarea-overlay')
+      area.value = text
+      area.dispatchEvent(new InputEvent('input', { bubbles: true }))
+
+      const style = getComputedStyle(area)
+      const mirror = document.createElement('div')
+      for (const name of [
+        'box-sizing', 'font-family', 'font-size', 'font-weight', 'font-style', 'line-height', 'letter-spacing',
+        'word-spacing', 'tab-size', 'text-indent', 'text-transform', 'white-space', 'overflow-wrap', 'word-break',
+        'padding-top', 'padding-right', 'padding-bottom', 'padding-left',
+        'border-top-width', 'border-right-width', 'border-bottom-width', 'border-left-width',
+      ])
+        mirror.style.setProperty(name, style.getPropertyValue(name))
+      const px = (name) => parseFloat(style.getPropertyValue(name))
+      // The content width: the text area's inner width less its scroll bar and padding.
+      mirror.style.boxSizing = 'content-box'
+      mirror.style.borderStyle = 'solid'
+      mirror.style.width = `${area.clientWidth - px('padding-left') - px('padding-right')}px`
+      Object.assign(mirror.style, { position: 'absolute', left: '0', top: '0', visibility: 'hidden' })
+      mirror.textContent = text
+      document.body.append(mirror)
+
+      return new Promise((resolve) =>
+        requestAnimationFrame(() => {
+          const origin = (element) => {
+            const box = element.getBoundingClientRect()
+            const css = getComputedStyle(element)
+            // Scrolled content counts from the top of the text, not of the view.
+            return {
+              x: box.left + parseFloat(css.borderLeftWidth) + parseFloat(css.paddingLeft) - element.scrollLeft,
+              y: box.top + parseFloat(css.borderTopWidth) + parseFloat(css.paddingTop) - element.scrollTop,
+            }
+          }
+          // The letter at each index of the text, as (text node, offset) inside an element.
+          const letters = (element) => {
+            const found = []
+            const walker = document.createTreeWalker(element, NodeFilter.SHOW_TEXT)
+            for (let node = walker.nextNode(); node; node = walker.nextNode())
+              for (let offset = 0; offset < node.length; offset++) found.push([node, offset])
+            return found.slice(0, text.length)
+          }
+          const box = (origin, [node, offset]) => {
+            const range = document.createRange()
+            range.setStart(node, offset)
+            range.setEnd(node, offset + 1)
+            const rect = [...range.getClientRects()].at(-1)
+            return { right: rect.right - origin.x, top: rect.top - origin.y }
+          }
+          const mirrorLetters = letters(mirror)
+          const overlayLetters = letters(overlay)
+          const mirrorOrigin = origin(mirror)
+          const overlayOrigin = origin(overlay)
+          // The last letter of each visual line of the mirror: the last non-space index before the top changes.
+          const last = new Map()
+          for (let index = 0; index < text.length; index++) {
+            if (/\s/.test(text[index])) continue
+            last.set(Math.round(box(mirrorOrigin, mirrorLetters[index]).top), index)
+          }
+          const measured = [...last.values()].map((index) => ({
+            index,
+            letter: text[index],
+            mirror: box(mirrorOrigin, mirrorLetters[index]),
+            overlay: box(overlayOrigin, overlayLetters[index]),
+          }))
+          mirror.remove()
+          resolve({ measured, overlayText: overlayLetters.map(([node, offset]) => node.data[offset]).join('') === text })
+        }),
+      )
+    })
+    assert.equal(lines.overlayText, true)
+    // Several placeholders on one line, a wrap near placeholders, a long wrapped word, tabs, a placeholder over lines.
+    assert.ok(lines.measured.length >= 10, `only ${lines.measured.length} lines measured`)
+    for (const { index, letter, mirror, overlay } of lines.measured) {
+      const where = `letter ${JSON.stringify(letter)} at ${index}: overlay ${JSON.stringify(overlay)}, text area ${JSON.stringify(mirror)}`
+      assert.ok(Math.abs(overlay.right - mirror.right) <= 1 && Math.abs(overlay.top - mirror.top) <= 1, where)
+    }
+  })
+
   it('formats from each toolbar button and each shortcut with Control', async () => {
     const { browser } = session
     // The demo is left with unsaved typing.
