@@ -2,7 +2,9 @@
 
 #include "shell/app.hpp"
 
+#include <fmt/format.h>
 #include <optional>
+#include <string_view>
 
 namespace quillforge {
 
@@ -11,7 +13,8 @@ namespace {
 struct Standard {
     std::string title;
     char const* accelerator = nullptr;
-    // Shown beside the title only: the web view acts on these keys in the focused field by itself.
+    // Shown beside the title only: the web view (cut, copy, paste, select all) or the page (undo, redo) acts on these
+    // keys in the focused field.
     bool shown_only = false;
 };
 
@@ -77,6 +80,18 @@ GdkWindowState window_state(GtkWindow* window)
     return gdk_window ? gdk_window_get_state(gdk_window) : GdkWindowState(0);
 }
 
+// The page may keep its own history for a field, as the web view has none for the keys: the focused field is asked
+// first with the standard input event, and the web view's own undo runs only when nobody took it.
+void history_step(WebKitWebView* view, std::string_view input_type, std::string_view command)
+{
+    auto script = fmt::format("(() => {{ const field = document.activeElement; const step = new InputEvent("
+                              "'beforeinput', {{ inputType: '{}', bubbles: true, cancelable: true }}); "
+                              "if (!field || field.dispatchEvent(step)) document.execCommand('{}') }})()",
+        input_type, command);
+    webkit_web_view_evaluate_javascript(view, script.c_str(), gssize(script.size()), nullptr, nullptr, nullptr, nullptr,
+        nullptr);
+}
+
 void act(ItemAction const& action)
 {
     if (action.item.kind == MenuItem::Kind::Custom)
@@ -89,9 +104,9 @@ void act(ItemAction const& action)
     case PredefinedItem::Quit:
         return action.app->exit(0);
     case PredefinedItem::Undo:
-        return edit(WEBKIT_EDITING_COMMAND_UNDO);
+        return history_step(action.view, "historyUndo", "undo");
     case PredefinedItem::Redo:
-        return edit(WEBKIT_EDITING_COMMAND_REDO);
+        return history_step(action.view, "historyRedo", "redo");
     case PredefinedItem::Cut:
         return edit(WEBKIT_EDITING_COMMAND_CUT);
     case PredefinedItem::Copy:

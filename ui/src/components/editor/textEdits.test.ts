@@ -1,8 +1,9 @@
 import { describe, expect, it } from 'vitest'
 import * as edits from './textEdits'
+import type { TextState } from '@/lib/textHistory'
 
 /** Writes a selection into the text: [ and ] around a selection, | for a caret. */
-function show({ text, selectionStart, selectionEnd }: edits.TextEdit): string {
+function show({ text, selectionStart, selectionEnd }: TextState): string {
   if (selectionStart === selectionEnd) return `${text.slice(0, selectionStart)}|${text.slice(selectionStart)}`
   return `${text.slice(0, selectionStart)}[${text.slice(selectionStart, selectionEnd)}]${text.slice(selectionEnd)}`
 }
@@ -16,7 +17,7 @@ function parse(marked: string): [string, number, number] {
   return [marked.replace('[', '').replace(']', ''), start, end]
 }
 
-type Operation = (text: string, start: number, end: number) => edits.TextEdit
+type Operation = (text: string, start: number, end: number) => TextState
 const bold: Operation = (t, s, e) => edits.wrapSelection(t, s, e, '**', '**', 'bold text')
 const italic: Operation = (t, s, e) => edits.wrapSelection(t, s, e, '*', '*', 'italic text')
 const inlineCode: Operation = (t, s, e) => edits.wrapSelection(t, s, e, '`', '`', 'code')
@@ -53,7 +54,7 @@ describe('formatting operations', () => {
 })
 
 /** For results whose text holds brackets itself: the last [ ] pair is the selection. */
-function expectedSelection(marked: string): edits.TextEdit {
+function expectedSelection(marked: string): TextState {
   const open = marked.lastIndexOf('[')
   const close = marked.lastIndexOf(']')
   const text = marked.slice(0, open) + marked.slice(open + 1, close) + marked.slice(close + 1)
