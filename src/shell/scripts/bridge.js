@@ -10,6 +10,19 @@
 
   const errorText = (error) => (typeof error === 'string' ? error : String(error?.message ?? error))
 
+  // Resolves with the answer's own JSON text, cut from the envelope as the native side writes it.
+  const OK = '{"ok":'
+  const send = (body) =>
+    channel.postMessage(body).then(
+      (text) => {
+        if (text.startsWith(OK)) return text.slice(OK.length, -1)
+        throw JSON.parse(text).err
+      },
+      (error) => {
+        throw errorText(error)
+      },
+    )
+
   const shell = {
     windowLabel,
     invoke(cmd, args) {
@@ -19,16 +32,12 @@
       } catch (error) {
         return Promise.reject(errorText(error))
       }
-      return channel.postMessage(body).then(
-        (text) => {
-          const answer = JSON.parse(text)
-          if ('err' in answer) throw answer.err
-          return answer.ok
-        },
-        (error) => {
-          throw errorText(error)
-        },
-      )
+      return send(body).then((text) => JSON.parse(text))
+    },
+    // For callers that read and write the JSON text themselves (to keep the order of every member name): the
+    // arguments come as the text of an object, the answer goes back as text.
+    invokeText(cmd, argsText) {
+      return send(`{"cmd":${JSON.stringify(String(cmd))},"args":${argsText}}`)
     },
     addListener(event, handler) {
       const id = nextHandlerId++

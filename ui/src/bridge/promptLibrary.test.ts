@@ -1,13 +1,16 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest'
-import { invoke } from '@/shell'
+import { invokeText } from '@/shell'
+import { readJson } from './orderedJson'
 import { promptLibrary } from './promptLibrary'
 import type { PromptLibrary } from './types'
 
-vi.mock('@/shell', () => ({ invoke: vi.fn() }))
-const invokeMock = vi.mocked(invoke)
+vi.mock('@/shell', () => ({ invokeText: vi.fn() }))
+const invokeMock = vi.mocked(invokeText)
+const MAPS = new Set(['inputs', 'values'])
+const sentArgs = () => readJson(invokeMock.mock.calls[0][1], MAPS) as Record<string, unknown>
 
-const inputs = { topic: { type: 'string', default: 'cats' } }
-const values = { topic: 'dogs', count: 3 }
+const inputs = new Map([['topic', { type: 'string', default: 'cats' }]])
+const values = new Map<string, unknown>([['topic', 'dogs'], ['count', 3]])
 
 // member, parameters, command, the exact argument object sent
 const cases: [keyof PromptLibrary, unknown[], string, Record<string, unknown>][] = [
@@ -58,20 +61,47 @@ describe('promptLibrary', () => {
   })
 
   it.each(cases)('%s(%j) → %s', async (member, params, command, args) => {
-    invokeMock.mockResolvedValue('answer')
+    invokeMock.mockResolvedValue('"answer"')
     const call = promptLibrary[member] as (...p: unknown[]) => Promise<unknown>
     await expect(call(...params)).resolves.toBe('answer')
-    expect(invokeMock).toHaveBeenCalledExactlyOnceWith(command, args)
+    expect(invokeMock).toHaveBeenCalledOnce()
+    expect(invokeMock.mock.calls[0][0]).toBe(command)
+    expect(sentArgs()).toEqual(args)
     // Keys are sent even when their value is null, and nothing is added.
-    expect(Object.keys(invokeMock.mock.calls[0][1]!)).toEqual(Object.keys(args))
+    expect(Object.keys(sentArgs())).toEqual(Object.keys(args))
   })
 
-  it('passes values through untouched and rejects with the plain error text', async () => {
+  it('sends and answers the maps of inputs and values in their own order, whatever the names', async () => {
+    const names = ['b', '10', '__proto__', 'constructor', '007', '2']
+    const sent = new Map(names.map((name) => [name, { type: 'string', default: name }]))
+    const stored = new Map(names.map((name) => [name, name]))
+    invokeMock.mockResolvedValue('null')
+    await promptLibrary.saveInstance('g', 't', 'v', 'V', '', 'x', sent, stored)
+    const text = invokeMock.mock.calls[0][1]
+    const order = (member: string) => [...(sentArgs()[member] as Map<string, unknown>).keys()]
+    expect(order('inputs')).toEqual(names)
+    expect(order('values')).toEqual(names)
+    expect(text).toContain('"values":{"b":"b","10":"10","__proto__":"__proto__","constructor":"constructor"')
+
+    invokeMock.mockReset()
+    invokeMock.mockResolvedValue(
+      '{"id":"v","name":"V","content":"x","inputs":{"b":{"type":"string"},"10":{"type":"number","default":{"2":1,"1":2}}},' +
+        '"values":{"__proto__":"p","10":10,"b":"b"}}',
+    )
+    const instance = await promptLibrary.getInstance('g', 't', 'v')
+    expect([...instance!.inputs.keys()]).toEqual(['b', '10'])
+    expect([...instance!.values.entries()]).toEqual([['__proto__', 'p'], ['10', 10], ['b', 'b']])
+    // Inside a map nothing more becomes a map: a default is a plain JSON value.
+    expect(instance!.inputs.get('10')!.default).toEqual({ 1: 2, 2: 1 })
+  })
+
+  it('rejects with the plain error text', async () => {
     invokeMock.mockRejectedValue('invalid args `groupId` for command `get_template`: command get_template missing required key groupId')
     const noGroup = undefined as unknown as string
     await expect(promptLibrary.getTemplate(noGroup, 'mail')).rejects.toBe(
       'invalid args `groupId` for command `get_template`: command get_template missing required key groupId',
     )
-    expect(invokeMock).toHaveBeenCalledWith('get_template', { groupId: undefined, templateId: 'mail' })
+    // An undefined parameter has no JSON form and is left out, for the back end to name.
+    expect(invokeMock).toHaveBeenCalledWith('get_template', '{"templateId":"mail"}')
   })
 })

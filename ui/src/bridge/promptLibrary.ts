@@ -1,5 +1,13 @@
-import { invoke } from '@/shell'
+import { invokeText } from '@/shell'
+import { readJson, writeJson } from './orderedJson'
 import type { PromptLibrary } from './types'
+
+// The records' `inputs` and `values` members are maps of any name, kept in their order both ways.
+const MAP_MEMBERS = new Set(['inputs', 'values'])
+
+function invoke<T>(cmd: string, args: Record<string, unknown>): Promise<T> {
+  return invokeText(cmd, writeJson(args)).then((text) => readJson(text, MAP_MEMBERS) as T)
+}
 
 // Arguments go out exactly as given; the back end checks them and its error text reaches the caller unchanged.
 // Optional parameters are sent as null rather than left out, so the argument object always names every key.

@@ -9,11 +9,14 @@ export interface InputDefinition {
   options?: string[]
 }
 
-/** Input definitions by input name, in the order the author declared them. */
-export type InputsMap = Record<string, InputDefinition>
+/**
+ * Input definitions by input name, in the order the author declared them. A `Map`, not an object: any text is a
+ * name ("10", "__proto__") and object keys would reorder or drop some.
+ */
+export type InputsMap = Map<string, InputDefinition>
 
-/** Stored input values by input name. */
-export type ValuesMap = Record<string, JsonValue>
+/** Stored input values by input name, in their stored order (a `Map` for the same reason). */
+export type ValuesMap = Map<string, JsonValue>
 
 /** A template as it appears in lists: no body, no inputs. */
 export interface TemplateSummary {

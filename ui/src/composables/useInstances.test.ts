@@ -1,11 +1,12 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { reactive } from 'vue'
-import type { Instance } from '@/bridge'
+import type { Instance } from '@/bridge/records'
+import { mapOf } from '@/testing/maps'
 import { type FakeLibrary, installFakeBridge } from '@/testing/fakeBridge'
 import { useInstances } from './useInstances'
 
 function instance(id: string, extra: Partial<Instance> = {}): Instance {
-  return { id, name: id, content: 'text', inputs: {}, values: {}, ...extra }
+  return { id, name: id, content: 'text', inputs: new Map(), values: new Map(), ...extra }
 }
 
 function deferred<T>() {
@@ -89,11 +90,11 @@ describe('createInstance', () => {
   it('sends copies, reloads, makes the answer current and is saving until the list is back', async () => {
     const list = deferred<Instance[]>()
     api.getInstances.mockReturnValueOnce(list.promise)
-    const inputs = reactive({ topic: { type: 'string', default: 'x' } })
-    const values = reactive({ topic: 'cats', tags: ['a'] })
+    const inputs = reactive(mapOf({ topic: { type: 'string', default: 'x' } }))
+    const values = reactive(mapOf<string | string[]>({ topic: 'cats', tags: ['a'] }))
     const store = useInstances()
     const pending = store.createInstance('g', 't', ' Name ', 'about', 'body', inputs, values)
-    values.tags.push('changed later')
+    ;(values.get('tags') as string[]).push('changed later')
     expect(store.isSaving.value).toBe(true)
     await vi.waitFor(() => expect(api.getInstances).toHaveBeenCalled())
     expect(store.isSaving.value).toBe(true)
@@ -101,7 +102,7 @@ describe('createInstance', () => {
     expect(await pending).toEqual(instance('new'))
 
     const sent = api.createInstance.mock.calls[0]
-    expect(sent).toEqual(['g', 't', ' Name ', 'about', 'body', { topic: { type: 'string', default: 'x' } }, { topic: 'cats', tags: ['a'] }])
+    expect(sent).toEqual(['g', 't', ' Name ', 'about', 'body', mapOf({ topic: { type: 'string', default: 'x' } }), mapOf({ topic: 'cats', tags: ['a'] })])
     expect(sent[6]).not.toBe(values)
     expect(store.currentInstance.value?.id).toBe('new')
     expect(store.instances.value.map((i) => i.id)).toEqual(['new'])
@@ -111,7 +112,7 @@ describe('createInstance', () => {
   it('logs a failure, answers none and leaves nothing current', async () => {
     api.createInstance.mockRejectedValueOnce('Invalid path: Dangerous characters detected')
     const store = useInstances()
-    expect(await store.createInstance('g', 't', 'n', '', 'c', {}, {})).toBeNull()
+    expect(await store.createInstance('g', 't', 'n', '', 'c', new Map(), new Map())).toBeNull()
     expect(logged).toHaveBeenCalledWith('Failed to create instance:', 'Invalid path: Dangerous characters detected')
     expect(store.currentInstance.value).toBeNull()
     expect(api.getInstances).not.toHaveBeenCalled()
@@ -126,17 +127,18 @@ describe('saveInstance', () => {
     try {
       const store = useInstances()
       store.selectInstance(instance('v', { createdAt: '2024-01-01T00:00:00.000Z', description: 'old' }))
-      const values = { topic: 'dogs' }
-      expect(await store.saveInstance('g', 't', 'v', 'Renamed', 'new', 'body', { topic: { type: 'string' } }, values)).toBe(true)
-      expect(api.saveInstance).toHaveBeenCalledWith('g', 't', 'v', 'Renamed', 'new', 'body', { topic: { type: 'string' } }, values)
+      const values = mapOf({ topic: 'dogs' })
+      const inputs = mapOf({ topic: { type: 'string' } })
+      expect(await store.saveInstance('g', 't', 'v', 'Renamed', 'new', 'body', inputs, values)).toBe(true)
+      expect(api.saveInstance).toHaveBeenCalledWith('g', 't', 'v', 'Renamed', 'new', 'body', inputs, values)
       expect(api.saveInstance.mock.calls[0][7]).not.toBe(values)
       expect(store.currentInstance.value).toEqual({
         id: 'v',
         name: 'Renamed',
         description: 'new',
         content: 'body',
-        inputs: { topic: { type: 'string' } },
-        values: { topic: 'dogs' },
+        inputs,
+        values,
         createdAt: '2024-01-01T00:00:00.000Z',
         updatedAt: '2025-01-31T08:05:09.042Z',
       })
@@ -150,7 +152,7 @@ describe('saveInstance', () => {
     const store = useInstances()
     const other = instance('other')
     store.selectInstance(other)
-    await store.saveInstance('g', 't', 'v', 'n', '', 'c', {}, {})
+    await store.saveInstance('g', 't', 'v', 'n', '', 'c', new Map(), new Map())
     expect(store.currentInstance.value).toBe(other)
   })
 
@@ -159,7 +161,7 @@ describe('saveInstance', () => {
     const store = useInstances()
     const current = instance('v')
     store.selectInstance(current)
-    expect(await store.saveInstance('g', 't', 'v', 'n', '', 'c', {}, {})).toBe(false)
+    expect(await store.saveInstance('g', 't', 'v', 'n', '', 'c', new Map(), new Map())).toBe(false)
     expect(logged).toHaveBeenCalledWith('Failed to save instance:', 'disk full (os error 28)')
     expect(store.currentInstance.value).toBe(current)
     expect(store.isSaving.value).toBe(false)

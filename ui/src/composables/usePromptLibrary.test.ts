@@ -312,7 +312,7 @@ describe('operations', () => {
   it('saves a template into its cached entry and reads one back', async () => {
     const store = await loadedStore()
     bridge.saveTemplate.mockResolvedValueOnce(null)
-    const inputs = { topic: { type: 'string' } }
+    const inputs = new Map([['topic', { type: 'string' }]])
     expect(await store.saveTemplate('work', 'report', 'Weekly report', 'Body', inputs)).toBe(true)
     expect(bridge.saveTemplate).toHaveBeenCalledWith('work', 'report', 'Weekly report', 'Body', inputs)
     expect(store.groups.value[1].templates[1]).toEqual({ id: 'report', name: 'Weekly report', content: 'Body', inputs })

@@ -1,6 +1,8 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest'
+import { writeJson } from '@/bridge/orderedJson'
 import type { InputsMap, Template } from '@/bridge/records'
 import { installFakeBridge } from '@/testing/fakeBridge'
+import { mapOf } from '@/testing/maps'
 import { inputsForSaving, useTemplateEditor } from './useTemplateEditor'
 
 const store = vi.hoisted(() => ({
@@ -36,7 +38,7 @@ describe('modified state', () => {
     id: 't',
     name: 'T',
     content: 'Hi {{ a }} {{ b }}',
-    inputs: { a: { type: 'string', default: 'x' }, b: { type: 'number' } },
+    inputs: mapOf({ a: { type: 'string', default: 'x' }, b: { type: 'number' } }),
   }
   it.each<[string, (editor: ReturnType<typeof useTemplateEditor>) => void, boolean]>([
     ['nothing changed', () => {}, false],
@@ -44,7 +46,7 @@ describe('modified state', () => {
     ['text changed and changed back', (e) => (e.updateContent('x'), e.updateContent('Hi {{ a }} {{ b }}')), false],
     ['name changed', (e) => (e.templateName.value = 'U'), true],
     ['a default changed', (e) => e.updateInput('a', { type: 'string', default: 'y' }), true],
-    ['keys in another order', (e) => (e.inputs.value = { b: { type: 'number' }, a: { type: 'string', default: 'x' } }), true],
+    ['keys in another order', (e) => (e.inputs.value = mapOf({ b: { type: 'number' }, a: { type: 'string', default: 'x' } })), true],
     ['a field without a value', (e) => e.updateInput('b', { type: 'number', description: undefined }), false],
     ['an unknown name updated', (e) => e.updateInput('zzz', { type: 'string' }), false],
   ])('%s', async (_name, change, dirty) => {
@@ -55,7 +57,7 @@ describe('modified state', () => {
 })
 
 describe('placeholder list', () => {
-  const template: Template = { id: 't', name: 'T', content: '{{ a }} {{ b }}', inputs: { a: auto, b: auto, c: auto } }
+  const template: Template = { id: 't', name: 'T', content: '{{ a }} {{ b }}', inputs: mapOf({ a: auto, b: auto, c: auto }) }
   it.each<[string, (editor: ReturnType<typeof useTemplateEditor>) => void, string[], boolean]>([
     ['text around the placeholders typed', (e) => e.updateContent('x {{ a }} y {{b}}'), ['a', 'b'], true],
     ['a name repeated', (e) => e.updateContent('{{ a }} {{ b }} {{ a }}'), ['a', 'b'], true],
@@ -79,10 +81,9 @@ describe('automatic definitions', () => {
       id: 't',
       name: 'T',
       content: '{% if flag %}{{ b }}{% endif %} {{ a }}',
-      inputs: { a: { type: 'number' } },
+      inputs: mapOf({ a: { type: 'number' } }),
     })
-    expect(editor.inputs.value).toEqual({ a: { type: 'number' }, b: auto, flag: auto })
-    expect(Object.keys(editor.inputs.value)).toEqual(['a', 'b', 'flag'])
+    expect([...editor.inputs.value]).toEqual([['a', { type: 'number' }], ['b', auto], ['flag', auto]])
     expect(editor.placeholders.value).toEqual([
       { name: 'b', isDefined: true },
       { name: 'a', isDefined: true },
@@ -92,9 +93,9 @@ describe('automatic definitions', () => {
   })
 
   it('defines every complete intermediate name typed letter by letter', async () => {
-    const editor = await openEditor({ id: 't', name: 'T', content: '{{ title }}', inputs: { title: auto } })
+    const editor = await openEditor({ id: 't', name: 'T', content: '{{ title }}', inputs: mapOf({ title: auto }) })
     for (const text of ['{{ titl }}', '{{ tit }}', '{{ tit2 }}']) editor.updateContent(text)
-    expect(Object.keys(editor.inputs.value)).toEqual(['title', 'titl', 'tit', 'tit2'])
+    expect([...editor.inputs.value.keys()]).toEqual(['title', 'titl', 'tit', 'tit2'])
     expect(editor.placeholderNames.value).toEqual(['tit2'])
   })
 
@@ -104,10 +105,10 @@ describe('automatic definitions', () => {
     store.getTemplateContent.mockReturnValueOnce(answer.promise)
     const loading = editor.loadTemplate('g', 't')
     editor.updateContent('{{ typed }}')
-    expect(editor.inputs.value).toEqual({})
+    expect(editor.inputs.value.size).toBe(0)
     answer.resolve({ id: 't', name: 'T', content: '{{ loaded }}' })
     await loading
-    expect(Object.keys(editor.inputs.value)).toEqual(['loaded'])
+    expect([...editor.inputs.value.keys()]).toEqual(['loaded'])
   })
 })
 
@@ -144,11 +145,11 @@ describe('loading', () => {
 
 describe('saving', () => {
   it('sends inputs by first use with only the stored fields, and keeps its own order', async () => {
-    const inputs = {
+    const inputs = mapOf({
       b: { type: 'string', default: 'B', extra: 1 },
       a: { type: 'enum', options: ['x', 'y'], description: 'd' },
       c: { type: 'boolean', default: false },
-    } as unknown as InputsMap
+    }) as unknown as InputsMap
     const editor = await openEditor({
       id: 't',
       name: 'T',
@@ -161,10 +162,10 @@ describe('saving', () => {
 
     const [groupId, templateId, name, content, sent] = store.saveTemplate.mock.calls[0]
     expect([groupId, templateId, name, content]).toEqual(['g', 't', 'T', 'x {{a}} {% if c %}{{ b }}{% endif %} {{ a }}.'])
-    expect(JSON.stringify(sent)).toBe(
+    expect(writeJson(sent)).toBe(
       '{"a":{"type":"enum","description":"d","options":["x","y"]},"b":{"type":"string","default":"B"},"c":{"type":"boolean","default":false}}',
     )
-    expect(Object.keys(editor.inputs.value)).toEqual(['b', 'a', 'c'])
+    expect([...editor.inputs.value.keys()]).toEqual(['b', 'a', 'c'])
     expect(editor.isDirty.value).toBe(false)
     expect(editor.isSaving.value).toBe(false)
   })
@@ -244,8 +245,49 @@ describe('renames', () => {
 describe('inputsForSaving', () => {
   it('leaves unset fields out and copies lists', () => {
     const options = ['a']
-    const sent = inputsForSaving({ x: { type: 'enum', options, default: undefined } }, '{{ x }}')
-    expect(JSON.stringify(sent)).toBe('{"x":{"type":"enum","options":["a"]}}')
-    expect(sent.x.options).not.toBe(options)
+    const sent = inputsForSaving(mapOf({ x: { type: 'enum', options, default: undefined } }), '{{ x }}')
+    expect(writeJson(sent)).toBe('{"x":{"type":"enum","options":["a"]}}')
+    expect(sent.get('x')!.options).not.toBe(options)
+  })
+})
+
+describe('input names that object keys reorder or drop', () => {
+  // Declared b, 10, then names of Object.prototype and a number with leading zeros; "__proto__" only in the text.
+  const declared = ['b', '10', 'constructor', 'toString', '007']
+  const template: Template = {
+    id: 't',
+    name: 'T',
+    content: '{{ __proto__ }} {{ 007 }} {{ b }} {{ 10 }}{% if constructor %}{% endif %}',
+    inputs: new Map(declared.map((name) => [name, { type: 'string', default: name }])),
+  }
+  const names = (inputs: InputsMap) => [...inputs.keys()]
+
+  it('keeps every name in order through opening, the automatic definition, edits and the save', async () => {
+    const editor = await openEditor(template)
+    expect(names(editor.inputs.value)).toEqual([...declared, '__proto__'])
+    expect(editor.inputs.value.get('__proto__')).toEqual(auto)
+    expect(editor.placeholders.value.every((entry) => entry.isDefined)).toBe(true)
+
+    editor.addInput('2024', { type: 'number' })
+    editor.updateInput('10', { type: 'string', default: 'ten' })
+    editor.removeInput('toString')
+    expect(names(editor.inputs.value)).toEqual(['b', '10', 'constructor', '007', '__proto__', '2024'])
+
+    store.saveTemplate.mockResolvedValueOnce(true)
+    await editor.saveTemplate()
+    const sent = store.saveTemplate.mock.calls[0][4] as InputsMap
+    expect(names(sent)).toEqual(['__proto__', '007', 'b', '10', 'constructor', '2024'])
+    expect(sent.get('10')).toEqual({ type: 'string', default: 'ten' })
+    expect(names(editor.inputs.value)).toEqual(['b', '10', 'constructor', '007', '__proto__', '2024'])
+    expect(editor.isDirty.value).toBe(false)
+  })
+
+  it('counts a change of order among such names as a change', async () => {
+    const editor = await openEditor(template)
+    store.saveTemplate.mockResolvedValueOnce(true)
+    await editor.saveTemplate()
+    const [first, ...rest] = editor.inputs.value
+    editor.inputs.value = new Map([...rest, first])
+    expect(editor.isDirty.value).toBe(true)
   })
 })

@@ -1,4 +1,5 @@
 import { computed, ref, shallowRef, watch } from 'vue'
+import { writeJson } from '@/bridge/orderedJson'
 import type { InputDefinition, InputsMap } from '@/bridge/records'
 import { extractPlaceholders, orderInputNames } from '@/engine'
 import { jsonCopy } from '@/lib/utils'
@@ -14,14 +15,14 @@ const cloneInputs = (inputs: InputsMap): InputsMap => jsonCopy(inputs)
 
 /** What is sent to disk: by first use in the text, each definition holding only its four stored fields. */
 export function inputsForSaving(inputs: InputsMap, content: string): InputsMap {
-  const ordered: InputsMap = {}
+  const ordered: InputsMap = new Map()
   for (const name of orderInputNames(inputs, content)) {
-    const { type, default: defaultValue, description, options } = inputs[name]
+    const { type, default: defaultValue, description, options } = inputs.get(name)!
     const copy: InputDefinition = { type }
     if (defaultValue !== undefined) copy.default = structuredClone(defaultValue)
     if (description !== undefined) copy.description = description
     if (options !== undefined) copy.options = [...options]
-    ordered[name] = copy
+    ordered.set(name, copy)
   }
   return ordered
 }
@@ -42,7 +43,7 @@ export function useTemplateEditor() {
   const templateContent = ref('')
   const templateName = ref('')
   // Replaced whole by every change, so the derived values follow without deep tracking.
-  const inputs = shallowRef<InputsMap>({})
+  const inputs = shallowRef<InputsMap>(new Map())
   const savedContent = ref('')
   const savedName = ref('')
   // Kept as JSON text: the comparison is by JSON text (key order counts, missing fields dropped).
@@ -53,7 +54,7 @@ export function useTemplateEditor() {
   const showInputPanel = ref(true)
 
   // Its own computed, so a keystroke in the text does not serialise the inputs again.
-  const inputsJson = computed(() => JSON.stringify(inputs.value))
+  const inputsJson = computed(() => writeJson(inputs.value))
   const isDirty = computed(
     () =>
       templateContent.value !== savedContent.value ||
@@ -66,7 +67,7 @@ export function useTemplateEditor() {
   const placeholders = computed<PlaceholderEntry[]>((previous) => {
     const next = extractPlaceholders(templateContent.value).map((name) => ({
       name,
-      isDefined: Object.hasOwn(inputs.value, name),
+      isDefined: inputs.value.has(name),
     }))
     return previous !== undefined && sameEntries(previous, next) ? previous : next
   })
@@ -79,8 +80,8 @@ export function useTemplateEditor() {
       if (isLoading.value) return
       const missing = placeholders.value.filter((entry) => !entry.isDefined)
       if (missing.length === 0) return
-      const next = { ...inputs.value }
-      for (const { name } of missing) next[name] = { type: 'string', default: '', description: '' }
+      const next = new Map(inputs.value)
+      for (const { name } of missing) next.set(name, { type: 'string', default: '', description: '' })
       inputs.value = next
     },
     { flush: 'sync' },
@@ -89,7 +90,7 @@ export function useTemplateEditor() {
   function markSaved(content: string, name: string, saved: InputsMap) {
     savedContent.value = content
     savedName.value = name
-    savedInputsJson.value = JSON.stringify(saved)
+    savedInputsJson.value = writeJson(saved)
   }
 
   // Only the latest load applies: an answer that comes after a newer load started is dropped.
@@ -105,7 +106,7 @@ export function useTemplateEditor() {
       currentTemplateId.value = templateId
       templateContent.value = template.content ?? ''
       templateName.value = template.name
-      inputs.value = template.inputs ?? {}
+      inputs.value = template.inputs ?? new Map()
       markSaved(templateContent.value, templateName.value, cloneInputs(inputs.value))
     } finally {
       if (generation === loadGeneration) isLoading.value = false
@@ -144,7 +145,7 @@ export function useTemplateEditor() {
         templateId,
         name,
         content,
-        Object.keys(sent).length > 0 ? sent : null,
+        sent.size > 0 ? sent : null,
       )
       // A template opened while the save ran keeps its own saved copies.
       if (saved && generation === loadGeneration) markSaved(content, name, own)
@@ -159,17 +160,17 @@ export function useTemplateEditor() {
   }
 
   function addInput(name: string, definition: InputDefinition) {
-    inputs.value = { ...inputs.value, [name]: definition }
+    inputs.value = new Map(inputs.value).set(name, definition)
   }
 
   function removeInput(name: string) {
-    const next = { ...inputs.value }
-    delete next[name]
+    const next = new Map(inputs.value)
+    next.delete(name)
     inputs.value = next
   }
 
   function updateInput(name: string, definition: InputDefinition) {
-    if (Object.hasOwn(inputs.value, name)) inputs.value = { ...inputs.value, [name]: definition }
+    if (inputs.value.has(name)) inputs.value = new Map(inputs.value).set(name, definition)
   }
 
   return {

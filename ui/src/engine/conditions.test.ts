@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest'
-import type { ValuesMap } from '@/bridge/records'
+import type { JsonValue } from '@/bridge/records'
+import { mapOf } from '@/testing/maps'
 import {
   annotateConditionals,
   evaluateConditionals,
@@ -63,7 +64,7 @@ describe('evaluateConditionals', () => {
   const crossing = `${IF('a')}A${END} ${IF('b')}B${ELSE}C${END}`
   const hundredAndOne = `${IF('a')}x${END}`.repeat(101)
 
-  it.each<[string, string, ValuesMap, string]>([
+  it.each<[string, string, Record<string, JsonValue>, string]>([
     ['body kept when true', `${IF('a')} X ${END}`, { a: true }, 'X'],
     ['body dropped when false', `A${IF('a')}X${END}B`, { a: false }, 'AB'],
     ['missing entry is false', `${IF('a')}X${ELSE}Y${END}`, {}, 'Y'],
@@ -86,7 +87,13 @@ describe('evaluateConditionals', () => {
     ['at most 100 passes', hundredAndOne, { a: true }, 'x'.repeat(100) + `${IF('a')}x${END}`],
     ['dollar patterns are literal', `${IF('a')}$$ $& $1 $\`${END}`, { a: true }, '$$ $& $1 $`'],
   ])('%s', (_name, text, values, expected) => {
-    expect(evaluateConditionals(text, values)).toBe(expected)
+    expect(evaluateConditionals(text, mapOf(values))).toBe(expected)
+  })
+
+  it('looks up any name as a value, and only the values', () => {
+    const text = `${IF('__proto__')}P${END}${IF('constructor')}C${END}${IF('toString')}T${END}${IF('007')}B${END}`
+    expect(evaluateConditionals(text, new Map())).toBe('')
+    expect(evaluateConditionals(text, new Map<string, JsonValue>([['__proto__', true], ['007', 'yes']]))).toBe('PB')
   })
 
   it.each([
@@ -95,8 +102,8 @@ describe('evaluateConditionals', () => {
     ['only one line break on each side belongs to the block', `A\n\n\n${IF('a')}M${END}\n\n\nB`, 'A\n\nM\n\nB', 'A\n\nB'],
     ['no blocks: collapsed and trimmed', '\n  A\n\n\n\nB\r\n\r\n\r\nC  \n', 'A\n\nB\r\n\r\n\r\nC', 'A\n\nB\r\n\r\n\r\nC'],
   ])('%s', (_name, text, whenTrue, whenFalse) => {
-    expect(evaluateConditionals(text, { a: true })).toBe(whenTrue)
-    expect(evaluateConditionals(text, { a: false })).toBe(whenFalse)
+    expect(evaluateConditionals(text, mapOf({ a: true }))).toBe(whenTrue)
+    expect(evaluateConditionals(text, mapOf({ a: false }))).toBe(whenFalse)
   })
 })
 
@@ -107,7 +114,7 @@ describe('annotateConditionals', () => {
     `%%BLOCK_EXCLUDED_START%%${label}%%BLOCK_LABEL_END%%${body}%%BLOCK_EXCLUDED_END%%`
   const line = (text: string) => `%%EXCLUDED_LINE_START%%${text}%%EXCLUDED_LINE_END%%`
 
-  it.each<[string, string, ValuesMap, string]>([
+  it.each<[string, string, Record<string, JsonValue>, string]>([
     ['body chosen', `${IF('is_long')}\n X \n${END}`, { is_long: true }, active('Is Long', 'X')],
     [
       'body excluded line by line, blank lines kept',
@@ -121,12 +128,12 @@ describe('annotateConditionals', () => {
     ['invalid condition stops', `${IF('a')}X${END}${IF('a or b')}Y${END}`, { a: true }, `${active('A', 'X')}${IF('a or b')}Y${END}`],
     ['dollar patterns are literal', `${IF('a')}$&${END}`, { a: true }, active('A', '$&')],
   ])('%s', (_name, text, values, expected) => {
-    expect(annotateConditionals(text, values)).toBe(expected)
+    expect(annotateConditionals(text, mapOf(values))).toBe(expected)
   })
 
   it('resolves crossing pairs the way evaluation does', () => {
     const text = `${IF('a')}A${END} ${IF('b')}B${ELSE}C${END}`
-    expect(annotateConditionals(text, { a: true })).toBe(
+    expect(annotateConditionals(text, mapOf({ a: true }))).toBe(
       `${active('A', `A${END} ${IF('b')}B`)}\n\n${excluded('A', line('C'))}`,
     )
   })

@@ -87,7 +87,7 @@ function firstBlock(text: string): Block | undefined {
 }
 
 function holds(condition: Condition, values: ValuesMap): boolean {
-  const value = Object.hasOwn(values, condition.variable) ? values[condition.variable] : undefined
+  const value = values.get(condition.variable)
   return isTruthyValue(value) !== condition.negated
 }
 

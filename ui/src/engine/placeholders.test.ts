@@ -10,9 +10,9 @@ describe('extractPlaceholders', () => {
 
 describe('fillValues', () => {
   // The sweeps as written down: one per entry, in order. One scan must give the same text for every input.
-  function sweeps(text: string, values: Record<string, string>) {
+  function sweeps(text: string, values: Map<string, string>) {
     let current = text
-    for (const [name, value] of Object.entries(values)) {
+    for (const [name, value] of values) {
       if (/^\w+$/.test(name)) current = current.replace(new RegExp(`\\{\\{\\s*${name}\\s*\\}\\}`, 'g'), () => value)
     }
     return current
@@ -27,7 +27,7 @@ describe('fillValues', () => {
     for (let round = 0; round < 3000; round++) {
       const text = Array.from({ length: 1 + Math.floor(next() * 8) }, () => pick(pieces)).join('')
       const names = ['c', 'a', 'b'].filter(() => next() < 0.8)
-      const values = Object.fromEntries(names.map((name) => [name, pick(valueChoices)]))
+      const values = new Map(names.map((name) => [name, pick(valueChoices)]))
       expect([text, values, fillValues(text, values)]).toEqual([text, values, sweeps(text, values)])
     }
   })

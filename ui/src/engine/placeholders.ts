@@ -50,7 +50,7 @@ function fillPlaceholders(
   render: (name: string, value: JsonValue) => string,
 ): string {
   const replacements = new Map<string, string>()
-  for (const [name, value] of Object.entries(values)) {
+  for (const [name, value] of values) {
     if (PLACEHOLDER_NAME.test(name)) replacements.set(name, render(name, value))
   }
   // A function keeps "$" patterns in the value from meaning anything.

@@ -1,13 +1,13 @@
 import { bench, describe } from 'vitest'
-import type { InputsMap } from '@/bridge/records'
+import type { InputDefinition, InputsMap } from '@/bridge/records'
 import { useTemplateRenderer } from './useTemplateRenderer'
 
 // A large template: about 100 KB, 50 inputs (10 of them flags for the 20 blocks).
 const textNames = Array.from({ length: 40 }, (_, i) => `field_${i}`)
 const flagNames = Array.from({ length: 10 }, (_, i) => `flag_${i}`)
-const inputs: InputsMap = Object.fromEntries([
-  ...textNames.map((name) => [name, { type: 'string', default: `value of ${name}` }]),
-  ...flagNames.map((name, i) => [name, { type: 'boolean', default: i % 2 === 0 }]),
+const inputs: InputsMap = new Map<string, InputDefinition>([
+  ...textNames.map((name): [string, InputDefinition] => [name, { type: 'string', default: `value of ${name}` }]),
+  ...flagNames.map((name, i): [string, InputDefinition] => [name, { type: 'boolean', default: i % 2 === 0 }]),
 ])
 
 const filler = 'The quick brown fox jumps over the lazy dog while the prompt keeps growing. '
@@ -38,7 +38,7 @@ const options = { time: 3000, warmupTime: 500 }
 describe(`recompute after one value change (${template.length} chars, 50 inputs, ${blocks} blocks)`, () => {
   bench('baseline: one replaceAll per input', () => {
     let text = template
-    for (const [name, value] of Object.entries(renderer.values.value)) {
+    for (const [name, value] of renderer.values.value) {
       text = text.replaceAll(`{{ ${name} }}`, String(value))
     }
     if (text.length === 0) throw new Error('unreachable')

@@ -1,11 +1,14 @@
 import { afterEach, describe, expect, it, vi } from 'vitest'
-import type { InputsMap, ValuesMap } from '@/bridge/records'
+import type { JsonValue } from '@/bridge/records'
+import { mapOf } from '@/testing/maps'
 import { orderInputNames, useTemplateRenderer } from './useTemplateRenderer'
 
-function renderer(text: string, values: ValuesMap) {
+type Values = Record<string, JsonValue>
+
+function renderer(text: string, values: Values) {
   const r = useTemplateRenderer()
   r.setTemplateContent(text)
-  r.values.value = values
+  r.values.value = mapOf(values)
   return r
 }
 
@@ -13,7 +16,7 @@ const filled = (text: string) => `%%FILLED_START%%${text}%%FILLED_END%%`
 const empty = (label: string) => `%%EMPTY_START%%[${label}]%%EMPTY_END%%`
 
 describe('filledContent', () => {
-  it.each<[string, string, ValuesMap, string]>([
+  it.each<[string, string, Values, string]>([
     ['every occurrence, any inner spacing', '{{a}}, {{ a }}, {{\n a\t}}', { a: 'x' }, 'x, x, x'],
     ['names must match exactly', '{{ab}} {{a}}', { a: 'x' }, '{{ab}} x'],
     ['no entry stays as written', '{{ a }} {{ b }}', { a: 1 }, '1 {{ b }}'],
@@ -30,7 +33,7 @@ describe('filledContent', () => {
 })
 
 describe('filledContentWithMarkers', () => {
-  it.each<[string, string, ValuesMap, string]>([
+  it.each<[string, string, Values, string]>([
     ['falsy but given values count as filled', '{{ n }} {{ f }} {{ s }}', { n: 0, f: false, s: '  ' }, `${filled('0')} ${filled('false')} ${filled('  ')}`],
     ['empty text and empty list are marked with the label', '{{ first_name }} {{ tags }}', { first_name: '', tags: [] }, `${empty('First Name')} ${empty('Tags')}`],
     ['no entry is neither filled nor marked', '{{ a }}', {}, '{{ a }}'],
@@ -51,24 +54,32 @@ describe('filledContentWithMarkers', () => {
 
 describe('orderInputNames', () => {
   it('orders by first placeholder; names without one last, keeping map order', () => {
-    const inputs: InputsMap = {
+    const inputs = mapOf({
       unused: { type: 'string' },
       cond_only: { type: 'boolean' },
       b: { type: 'string' },
       a: { type: 'string' },
       c: { type: 'string' },
-    }
+    })
     const text = '{% if cond_only %}{{ a }}{% endif %} {{ b }} {{ a }} {{c}}'
     expect(orderInputNames(inputs, text)).toEqual(['a', 'b', 'c', 'unused', 'cond_only'])
+  })
+
+  it('keeps the map order of names that object keys would reorder', () => {
+    const names = ['b', '10', '__proto__', 'constructor', '007', '2']
+    const inputs = new Map(names.map((name) => [name, { type: 'string' }]))
+    expect(orderInputNames(inputs, 'no placeholders')).toEqual(names)
+    expect(orderInputNames(inputs, '{{ 2 }} {{ __proto__ }} {{ b }}')).toEqual(['2', '__proto__', 'b', '10', 'constructor', '007'])
   })
 })
 
 describe('useTemplateRenderer state', () => {
-  const inputs: InputsMap = { tone: { type: 'string', default: 'calm' }, count: { type: 'number' } }
+  const inputs = mapOf({ tone: { type: 'string', default: 'calm' }, count: { type: 'number' } })
+  const entries = (values: Map<string, JsonValue>) => [...values]
 
   it('starts empty', () => {
     const r = useTemplateRenderer()
-    expect([r.templateContent.value, r.templateInputs.value, r.values.value]).toEqual(['', {}, {}])
+    expect([r.templateContent.value, r.templateInputs.value.size, r.values.value.size]).toEqual(['', 0, 0])
     expect([r.filledContent.value, r.filledContentWithMarkers.value, r.inputNames.value]).toEqual(['', '', []])
   })
 
@@ -76,23 +87,29 @@ describe('useTemplateRenderer state', () => {
     const r = useTemplateRenderer()
     r.setTemplateContent('{{ count }} {{ tone }}')
     r.initializeValues(inputs)
-    expect(r.values.value).toEqual({ tone: 'calm', count: 0 })
+    expect(entries(r.values.value)).toEqual([['tone', 'calm'], ['count', 0]])
     expect(r.inputNames.value).toEqual(['count', 'tone'])
     expect(r.filledContent.value).toBe('0 calm')
 
     const before = r.values.value
     r.updateValue('count', 3)
     expect(r.values.value).not.toBe(before)
-    expect(before).toEqual({ tone: 'calm', count: 0 })
+    expect(entries(before)).toEqual([['tone', 'calm'], ['count', 0]])
     expect(r.filledContent.value).toBe('3 calm')
 
-    r.setValues({ tone: 'dry', gone: 'kept' })
-    expect(r.values.value).toEqual({ tone: 'dry', count: 0, gone: 'kept' })
-    expect(Object.keys(r.values.value)).toEqual(['tone', 'count', 'gone'])
+    r.setValues(mapOf({ tone: 'dry', gone: 'kept' }))
+    expect(entries(r.values.value)).toEqual([['tone', 'dry'], ['count', 0], ['gone', 'kept']])
 
     r.resetToDefaults()
-    expect(r.values.value).toEqual({ tone: 'calm', count: 0 })
+    expect(entries(r.values.value)).toEqual([['tone', 'calm'], ['count', 0]])
     expect(r.filledContent.value).toBe('0 calm')
+  })
+
+  it('fills in the map order of names that object keys would reorder', () => {
+    const r = useTemplateRenderer()
+    r.setTemplateContent('{{ b }} {% if __proto__ %}{{ 007 }}{% endif %}')
+    r.values.value = new Map<string, JsonValue>([['b', 'hi {{ 10 }}'], ['10', 'ten'], ['__proto__', true], ['007', 'bond']])
+    expect(r.filledContent.value).toBe('hi ten bond')
   })
 
   it('follows a new template text', () => {

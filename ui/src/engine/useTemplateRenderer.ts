@@ -8,7 +8,7 @@ import { defaultValues } from './values'
 export function orderInputNames(inputs: InputsMap, text: string): string[] {
   const offsets = firstPlaceholderOffsets(text)
   const position = (name: string) => offsets.get(name) ?? Infinity
-  return Object.keys(inputs).sort((a, b) => {
+  return [...inputs.keys()].sort((a, b) => {
     const pa = position(a)
     const pb = position(b)
     return pa === pb ? 0 : pa < pb ? -1 : 1
@@ -18,9 +18,9 @@ export function orderInputNames(inputs: InputsMap, text: string): string[] {
 /** The state behind one variation view: the template, its inputs and the values being filled in. */
 export function useTemplateRenderer() {
   const templateContent = shallowRef('')
-  const templateInputs = shallowRef<InputsMap>({})
+  const templateInputs = shallowRef<InputsMap>(new Map())
   // Always replaced whole, never mutated, so every derived text follows each change.
-  const values = shallowRef<ValuesMap>({})
+  const values = shallowRef<ValuesMap>(new Map())
 
   const filledContent = computed(() =>
     fillValues(evaluateConditionals(templateContent.value, values.value), values.value),
@@ -40,12 +40,14 @@ export function useTemplateRenderer() {
   }
 
   function updateValue(name: string, value: JsonValue) {
-    values.value = { ...values.value, [name]: value }
+    values.value = new Map(values.value).set(name, value)
   }
 
   /** Stored values over the defaults; entries for inputs that no longer exist are kept. */
   function setValues(stored: ValuesMap) {
-    values.value = { ...defaultValues(templateInputs.value), ...stored }
+    const next = defaultValues(templateInputs.value)
+    for (const [name, value] of stored) next.set(name, value)
+    values.value = next
   }
 
   function resetToDefaults() {

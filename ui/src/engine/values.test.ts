@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest'
-import type { InputsMap } from '@/bridge/records'
+import type { InputDefinition } from '@/bridge/records'
+import { mapOf } from '@/testing/maps'
 import { defaultValues, formatValue, humanizeInputName, isEmptyValue } from './values'
 
 describe('humanizeInputName', () => {
@@ -35,7 +36,7 @@ describe('formatValue and isEmptyValue', () => {
 
 describe('defaultValues', () => {
   it('takes a declared default, even a falsy one, else the type default, in map order', () => {
-    const inputs: InputsMap = {
+    const inputs = mapOf<InputDefinition>({
       count: { type: 'number' },
       flag: { type: 'boolean' },
       tags: { type: 'array' },
@@ -47,9 +48,9 @@ describe('defaultValues', () => {
       off: { type: 'boolean', default: false },
       zero: { type: 'string', default: 0 },
       blank: { type: 'number', default: '' },
-    }
+    })
     const values = defaultValues(inputs)
-    expect(values).toEqual({
+    expect(Object.fromEntries(values)).toEqual({
       count: 0,
       flag: false,
       tags: [],
@@ -62,11 +63,11 @@ describe('defaultValues', () => {
       zero: 0,
       blank: '',
     })
-    expect(Object.keys(values)).toEqual(Object.keys(inputs))
+    expect([...values.keys()]).toEqual([...inputs.keys()])
   })
 
   it('gives every input a fresh list', () => {
-    const values = defaultValues({ a: { type: 'array' }, b: { type: 'array' } })
-    expect(values.a).not.toBe(values.b)
+    const values = defaultValues(mapOf({ a: { type: 'array' }, b: { type: 'array' } }))
+    expect(values.get('a')).not.toBe(values.get('b'))
   })
 })

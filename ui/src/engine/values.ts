@@ -43,10 +43,9 @@ function typeDefault(type: string): JsonValue {
 
 /** A declared default wins even when it is null, false, 0 or empty: the author chose it. */
 export function defaultValues(inputs: InputsMap): ValuesMap {
-  return Object.fromEntries(
-    Object.entries(inputs).map(([name, definition]) => [
-      name,
-      definition.default !== undefined ? definition.default : typeDefault(definition.type),
-    ]),
-  )
+  const values: ValuesMap = new Map()
+  for (const [name, definition] of inputs) {
+    values.set(name, definition.default !== undefined ? definition.default : typeDefault(definition.type))
+  }
+  return values
 }

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest'
-import { cn } from './utils'
+import { reactive } from 'vue'
+import { cn, jsonCopy } from './utils'
 
 describe('cn', () => {
   it.each([
@@ -14,5 +15,21 @@ describe('cn', () => {
     [['a', ['b', { c: true, d: false }], null, undefined, ''], 'a b c'],
   ])('%j gives %j', (inputs, expected) => {
     expect(cn(...inputs)).toBe(expected)
+  })
+})
+
+describe('jsonCopy', () => {
+  it('copies maps in their order and every member name, as plain data that later edits cannot reach', () => {
+    const tags = ['a']
+    const source = reactive(new Map<string, unknown>([['b', tags], ['10', { __proto__: null, x: undefined, y: 1 }], ['__proto__', 'p']]))
+    const own = JSON.parse('{"__proto__":{"n":1},"k":[1,null]}')
+    const copy = jsonCopy({ values: source, own, gone: undefined })
+    tags.push('later')
+    expect([...copy.values.keys()]).toEqual(['b', '10', '__proto__'])
+    expect(copy.values.get('b')).toEqual(['a'])
+    expect(copy.values.get('10')).toEqual({ y: 1 })
+    expect(Object.keys(copy.own)).toEqual(['__proto__', 'k'])
+    expect(Object.getPrototypeOf(copy.own)).toBe(Object.prototype)
+    expect('gone' in copy).toBe(false)
   })
 })

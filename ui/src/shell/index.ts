@@ -1,6 +1,6 @@
 // The page's interface to the native shell. The drag region is the attribute `data-drag-region`: pressing on an
 // element that carries it moves the window, a double click toggles maximize (handled by the shell's own script).
-export { invoke } from './core'
+export { invoke, invokeText } from './core'
 export { listen, type ShellEvent, type UnlistenFn } from './event'
 export { getCurrentWindow, ShellWindow, type Size, type Position, type Theme } from './window'
 export { getVersion } from './app'

@@ -6,6 +6,7 @@ export type EventCallback<T> = (event: { event: string; id: number; payload: T }
 export interface ShellInternals {
   readonly windowLabel: string
   invoke(cmd: string, args: Record<string, unknown>): Promise<unknown>
+  invokeText(cmd: string, argsText: string): Promise<string>
   addListener(event: string, handler: EventCallback<unknown>): number
   removeListener(handlerId: number): void
 }

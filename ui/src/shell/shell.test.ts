@@ -1,7 +1,7 @@
 import { readFileSync } from 'node:fs'
 import { resolve } from 'node:path'
 import { beforeAll, beforeEach, describe, expect, it } from 'vitest'
-import { getCurrentWindow, getVersion, invoke, listen } from '.'
+import { getCurrentWindow, getVersion, invoke, invokeText, listen } from '.'
 
 // The native side's scripts, run as the web view runs them, over a fake reply-capable message handler.
 const script = (name: string) =>
@@ -44,6 +44,14 @@ describe('invoke', () => {
     answer = (call) => ({ err: `Command ${call.cmd} not found` })
     const error = await invoke('nope').catch((e: unknown) => e)
     expect(error).toBe('Command nope not found')
+  })
+
+  it('sends and answers JSON text as it stands for the callers that keep its member order', async () => {
+    answer = () => ({ ok: { '10': 1, b: 2 } })
+    await expect(invokeText('get_template', '{"inputs":{"b":1,"10":2}}')).resolves.toBe('{"10":1,"b":2}')
+    expect(calls).toEqual([{ cmd: 'get_template', args: { inputs: { b: 1, 10: 2 } } }])
+    answer = () => ({ err: 'No such template' })
+    await expect(invokeText('get_template', '{}')).rejects.toBe('No such template')
   })
 
   it('targets the current window by its label', async () => {

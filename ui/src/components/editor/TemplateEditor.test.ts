@@ -10,7 +10,7 @@ const store = vi.hoisted(() => ({ getTemplateContent: vi.fn(), saveTemplate: vi.
 // The rest of the module stays real: its rename notices reach the editor as in the page.
 vi.mock('@/composables/usePromptLibrary', async (original) => ({ ...(await original<object>()), usePromptLibrary: () => store }))
 
-const template: Template = { id: 't', name: 'T', content: 'Hello world', inputs: {} }
+const template: Template = { id: 't', name: 'T', content: 'Hello world', inputs: new Map() }
 const guard = useUnsavedChanges()
 let wrapper: VueWrapper
 

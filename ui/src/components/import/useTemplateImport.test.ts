@@ -9,7 +9,7 @@ const createGroup = vi.fn<(name: string) => Promise<Group>>()
 const importTemplate = vi.fn<(...args: unknown[]) => Promise<Template>>()
 const imported = vi.fn()
 
-const parsed: ParsedTemplate = { name: 'Code Review', content: 'Review {{ code }}', inputs: { code: { type: 'textarea' } } }
+const parsed: ParsedTemplate = { name: 'Code Review', content: 'Review {{ code }}', inputs: new Map([['code', { type: 'textarea' }]]) }
 
 // Resolves when the test says so, to put answers in any order.
 function deferred<T>() {

@@ -3,21 +3,22 @@ import { describe, expect, it } from 'vitest'
 import { defineComponent, h, shallowRef } from 'vue'
 import type { InputDefinition, InputsMap } from '@/bridge/records'
 import { extractPlaceholders } from '@/engine'
+import { mapOf } from '@/testing/maps'
 import InputDefinitionPanel from './InputDefinitionPanel.vue'
 
 /** Answers the panel's events as the editor does, over a fixed text. */
-function mountPanel(inputs: InputsMap, text = '') {
-  const map = shallowRef<InputsMap>(inputs)
+function mountPanel(inputs: InputsMap | Record<string, InputDefinition>, text = '') {
+  const map = shallowRef<InputsMap>(inputs instanceof Map ? inputs : mapOf(inputs))
   const inserted: string[] = []
   const Owner = defineComponent(() => () =>
     h(InputDefinitionPanel, {
       inputs: map.value,
-      placeholders: extractPlaceholders(text).map((name) => ({ name, isDefined: name in map.value })),
-      onAdd: (name: string, definition: InputDefinition) => (map.value = { ...map.value, [name]: definition }),
-      onUpdate: (name: string, definition: InputDefinition) => (map.value = { ...map.value, [name]: definition }),
+      placeholders: extractPlaceholders(text).map((name) => ({ name, isDefined: map.value.has(name) })),
+      onAdd: (name: string, definition: InputDefinition) => (map.value = new Map(map.value).set(name, definition)),
+      onUpdate: (name: string, definition: InputDefinition) => (map.value = new Map(map.value).set(name, definition)),
       onRemove: (name: string) => {
-        const next = { ...map.value }
-        delete next[name]
+        const next = new Map(map.value)
+        next.delete(name)
         map.value = next
       },
       onInsert: (name: string) => inserted.push(name),
@@ -39,9 +40,9 @@ describe('InputDefinitionPanel', () => {
     const field = wrapper.find('#new-input-name')
     await field.setValue(typed)
     await field.trigger('keydown', { key: 'Enter' })
-    expect(Object.keys(map.value)).toEqual(names)
+    expect([...map.value.keys()]).toEqual(names)
     expect((field.element as HTMLInputElement).value).toBe(left)
-    if (names.length > 1) expect(map.value[names[1]]).toStrictEqual({ type: 'string', default: '' })
+    if (names.length > 1) expect(map.value.get(names[1])).toStrictEqual({ type: 'string', default: '' })
   })
 
   it('adds from the button, which is disabled for blank text, and counts the inputs', async () => {
@@ -54,7 +55,7 @@ describe('InputDefinitionPanel', () => {
     expect(button.attributes('disabled')).toBeDefined()
     await wrapper.find('#new-input-name').setValue('topic')
     await button.trigger('click')
-    expect(Object.keys(map.value)).toEqual(['topic'])
+    expect([...map.value.keys()]).toEqual(['topic'])
     expect(wrapper.find('[data-count]').text()).toBe('1')
     expect(wrapper.text()).not.toContain('No inputs defined')
   })
@@ -72,12 +73,28 @@ describe('InputDefinitionPanel', () => {
     expect(item(wrapper, 'spare').classes()).toContain('border-yellow-500/50')
   })
 
+  it('lists any names in the order of the map and adds after them', async () => {
+    const names = ['b', '10', '__proto__', 'constructor', '007']
+    const { wrapper, map } = mountPanel(new Map(names.map((name) => [name, { type: 'string' }])), '{{ 10 }}')
+    const listed = () => wrapper.findAll('[data-input]').map((element) => element.attributes('data-input'))
+    expect(listed()).toEqual(names)
+    expect(wrapper.find('[data-count]').text()).toBe('5')
+    for (const typed of ['toString', '2024', 'constructor']) {
+      await wrapper.find('#new-input-name').setValue(typed)
+      await wrapper.find('#new-input-name').trigger('keydown', { key: 'Enter' })
+    }
+    expect(listed()).toEqual([...names, 'toString', '2024'])
+    expect(map.value.get('constructor')).toEqual({ type: 'string' })
+    expect(item(wrapper, '__proto__').text()).toContain('Not used in template')
+    expect(item(wrapper, '10').text()).not.toContain('Not used in template')
+  })
+
   it('inserts and removes through the editor', async () => {
     const { wrapper, map, inserted } = mountPanel({ a: { type: 'string' }, b: { type: 'string' } }, '{{ a }}')
     await item(wrapper, 'a').find('button[title="Insert placeholder"]').trigger('click')
     expect(inserted).toEqual(['a'])
     await item(wrapper, 'b').find('button[title="Remove input"]').trigger('click')
-    expect(Object.keys(map.value)).toEqual(['a'])
+    expect([...map.value.keys()]).toEqual(['a'])
   })
 })
 
@@ -99,8 +116,8 @@ describe('InputDefinitionItem', () => {
     for (const [type, hint] of hints) {
       await item(wrapper, 'a').find(`button[data-type="${type}"]`).trigger('click')
       expect(placeholderOf(item(wrapper, 'a'))).toBe(hint)
-      expect(map.value.a.type).toBe(type)
-      expect(map.value.a.description).toBe('kept')
+      expect(map.value.get('a')!.type).toBe(type)
+      expect(map.value.get('a')!.description).toBe('kept')
     }
   })
 
@@ -108,19 +125,19 @@ describe('InputDefinitionItem', () => {
     const { wrapper, map } = mountPanel({ a: { type: 'colour', default: '#fff' } }, '{{ a }}')
     expect(item(wrapper, 'a').findAll('button[data-type]').some((button) => button.classes('bg-primary'))).toBe(false)
     expect((item(wrapper, 'a').find('[data-field="default"]').element as HTMLInputElement).value).toBe('#fff')
-    expect(map.value.a.type).toBe('colour')
+    expect(map.value.get('a')!.type).toBe('colour')
   })
 
   it('drops the options when leaving enum and starts empty on coming back', async () => {
     const { wrapper, map } = mountPanel({ a: { type: 'enum', options: ['a', 'b'] } }, '{{ a }}')
     expect((item(wrapper, 'a').find('[data-field="options"]').element as HTMLInputElement).value).toBe('a, b')
     await item(wrapper, 'a').find('button[data-type="string"]').trigger('click')
-    expect(map.value.a).toStrictEqual({ type: 'string' })
+    expect(map.value.get('a')!).toStrictEqual({ type: 'string' })
     expect(item(wrapper, 'a').find('[data-field="options"]').exists()).toBe(false)
     await item(wrapper, 'a').find('button[data-type="enum"]').trigger('click')
     expect((item(wrapper, 'a').find('[data-field="options"]').element as HTMLInputElement).value).toBe('')
     await item(wrapper, 'a').find('[data-field="options"]').setValue('x, y')
-    expect(map.value.a).toStrictEqual({ type: 'enum', options: ['x', 'y'] })
+    expect(map.value.get('a')!).toStrictEqual({ type: 'enum', options: ['x', 'y'] })
   })
 
   it('stores what the text reads as, keeps the typed text, and refills on a type change', async () => {
@@ -128,13 +145,13 @@ describe('InputDefinitionItem', () => {
     const field = () => item(wrapper, 'a').find('[data-field="default"]')
     for (const [typed, stored] of [['t', false], ['tr', false], ['true', true]] as const) {
       await field().setValue(typed)
-      expect(map.value.a.default).toBe(stored)
+      expect(map.value.get('a')!.default).toBe(stored)
       expect((field().element as HTMLInputElement).value).toBe(typed)
     }
     await field().setValue('abc')
     await item(wrapper, 'a').find('button[data-type="string"]').trigger('click')
     // The stored boolean false reads as the text "false" under the new type.
-    expect(map.value.a).toStrictEqual({ type: 'string', default: 'false' })
+    expect(map.value.get('a')!).toStrictEqual({ type: 'string', default: 'false' })
     expect((field().element as HTMLInputElement).value).toBe('false')
   })
 })

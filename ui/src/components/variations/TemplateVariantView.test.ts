@@ -2,21 +2,22 @@
 // @vitest-environment jsdom
 import { flushPromises, mount, type VueWrapper } from '@vue/test-utils'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
-import type { InputsMap, Instance } from '@/bridge/records'
+import type { InputDefinition, InputsMap, Instance } from '@/bridge/records'
 import { useConfirm } from '@/composables/useConfirm'
 import { useUnsavedChanges } from '@/composables/useUnsavedChanges'
 import { type FakeLibrary, installFakeBridge } from '@/testing/fakeBridge'
+import { mapOf } from '@/testing/maps'
 import TemplateVariantView from './TemplateVariantView.vue'
 
 const CONTENT = 'Write about {{ topic }} in {{ tone }}.\n\n{% if formal %}Dear reader,{% else %}Hey!{% endif %}'
-const INPUTS: InputsMap = {
+const INPUTS: InputsMap = mapOf<InputDefinition>({
   topic: { type: 'string' },
   tone: { type: 'enum', options: ['warm', 'dry'], default: 'warm' },
   formal: { type: 'boolean' },
-}
+})
 
 function variation(id: string, extra: Partial<Instance> = {}): Instance {
-  return { id, name: id, content: CONTENT, inputs: INPUTS, values: {}, ...extra }
+  return { id, name: id, content: CONTENT, inputs: INPUTS, values: new Map(), ...extra }
 }
 
 const guard = useUnsavedChanges()
@@ -115,11 +116,11 @@ describe('saving through the dialog', () => {
     save.click()
     await flushPromises()
 
-    expect(library.createInstance).toHaveBeenCalledWith('g', 't', ' Mine ', 'for the blog', CONTENT, INPUTS, {
+    expect(library.createInstance).toHaveBeenCalledWith('g', 't', ' Mine ', 'for the blog', CONTENT, INPUTS, mapOf({
       topic: 'cats',
       tone: 'warm',
       formal: false,
-    })
+    }))
     expect(document.body.querySelector('[role="dialog"]')).toBeNull()
     expect(guard.hasUnsavedChanges.value).toBe(false)
     expect(w.find('h2').text()).toBe('Mine')
@@ -144,7 +145,7 @@ describe('saving through the dialog', () => {
   it('shows Saving... and refuses a second save while one runs', async () => {
     let finish!: (value: null) => void
     library.saveInstance.mockReturnValue(new Promise((resolve) => (finish = resolve)))
-    library.getInstances.mockResolvedValue([variation('v', { name: 'V', values: { topic: 'x' } })])
+    library.getInstances.mockResolvedValue([variation('v', { name: 'V', values: mapOf({ topic: 'x' }) })])
     const w = await view()
     await w.get('[data-variation-card]').trigger('click')
     await button(w, 'Update').trigger('click')
@@ -157,15 +158,15 @@ describe('saving through the dialog', () => {
     finish(null)
     await flushPromises()
     expect(library.saveInstance).toHaveBeenCalledTimes(1)
-    expect(library.saveInstance).toHaveBeenCalledWith('g', 't', 'v', 'V', '', CONTENT, INPUTS, { topic: 'x', tone: 'warm', formal: false })
+    expect(library.saveInstance).toHaveBeenCalledWith('g', 't', 'v', 'V', '', CONTENT, INPUTS, mapOf({ topic: 'x', tone: 'warm', formal: false }))
   })
 })
 
 describe('editing a stored variation', () => {
   it('shows stored values over the defaults of an input added since, is modified at once, and resets to defaults', async () => {
-    const inputs: InputsMap = { ...INPUTS, audience: { type: 'string', default: 'everyone' } }
+    const inputs: InputsMap = new Map(INPUTS).set('audience', { type: 'string', default: 'everyone' })
     library.getInstances.mockResolvedValue([
-      variation('v', { name: 'V', values: { topic: 'dogs', tone: 'dry', formal: true } }),
+      variation('v', { name: 'V', values: mapOf({ topic: 'dogs', tone: 'dry', formal: true }) }),
     ])
     const w = await view({ content: `${CONTENT} For {{ audience }}.`, inputs })
     await w.get('[data-variation-card]').trigger('click')
@@ -179,7 +180,7 @@ describe('editing a stored variation', () => {
   })
 
   it('is not modified when opened with all values in the form order, and leaves through Back at once', async () => {
-    library.getInstances.mockResolvedValue([variation('v', { values: { topic: 'x', tone: 'dry', formal: false } })])
+    library.getInstances.mockResolvedValue([variation('v', { values: mapOf({ topic: 'x', tone: 'dry', formal: false }) })])
     const w = await view()
     await w.get('[data-variation-card]').trigger('click')
     expect(guard.hasUnsavedChanges.value).toBe(false)
@@ -217,23 +218,23 @@ describe('saving through the guard', () => {
     await flushPromises()
     expect(library.createInstance).toHaveBeenCalledWith(
       'g', 't', `Variation ${new Date(2025, 0, 31, 8, 5, 9).toLocaleString()}`, '', CONTENT, INPUTS,
-      { topic: 'cats', tone: 'warm', formal: false },
+      mapOf({ topic: 'cats', tone: 'warm', formal: false }),
     )
     expect(w.text()).toContain('Saved Variations')
     expect(guard.hasUnsavedChanges.value).toBe(false)
   })
 
   it('saves an open variation under its stored name and description', async () => {
-    library.getInstances.mockResolvedValue([variation('v', { name: 'Stored', description: 'kept', values: { topic: 'x' } })])
+    library.getInstances.mockResolvedValue([variation('v', { name: 'Stored', description: 'kept', values: mapOf({ topic: 'x' }) })])
     library.saveInstance.mockResolvedValue(null)
     const w = await view()
     await w.get('[data-variation-card]').trigger('click')
     await guard.handleSave()
-    expect(library.saveInstance).toHaveBeenCalledWith('g', 't', 'v', 'Stored', 'kept', CONTENT, INPUTS, {
+    expect(library.saveInstance).toHaveBeenCalledWith('g', 't', 'v', 'Stored', 'kept', CONTENT, INPUTS, mapOf({
       topic: 'x',
       tone: 'warm',
       formal: false,
-    })
+    }))
   })
 
   it('stops the move when the save fails, keeping the typed values', async () => {
@@ -250,11 +251,45 @@ describe('saving through the guard', () => {
   })
 })
 
+describe('input names that object keys reorder or drop', () => {
+  // Inputs declared b, 10, __proto__, none used in the text: the form keeps the map's order.
+  const names = ['b', '10', '__proto__']
+  const inputs: InputsMap = new Map(names.map((name) => [name, { type: 'string', default: `${name}!` }]))
+  const content = 'Only {{ __proto__ }} and {{ 007 }}'
+  const fields = (w: VueWrapper) => w.findAll('label').map((label) => label.attributes('for'))
+
+  it('shows the fields in the map order and sends values and inputs in that order', async () => {
+    library.createInstance.mockResolvedValue(variation('auto'))
+    const w = await view({ content: 'none here', inputs })
+    await button(w, 'New Variation').trigger('click')
+    expect(fields(w)).toEqual(names)
+    await typeInto(w.get('[id="__proto__"]').element as HTMLInputElement, 'typed')
+    await button(w, 'Back').trigger('click')
+    await guard.handleSave()
+    const [sentInputs, sentValues] = library.createInstance.mock.calls[0].slice(5) as [InputsMap, Map<string, unknown>]
+    expect([...sentInputs.keys()]).toEqual(names)
+    expect([...sentValues]).toEqual([['b', 'b!'], ['10', '10!'], ['__proto__', 'typed']])
+  })
+
+  it('opens a stored variation in its order unmodified, and copies it with every stored name', async () => {
+    const values = new Map([['b', 'B'], ['10', 'ten'], ['__proto__', 'proto'], ['007', 'bond']])
+    library.getInstances.mockResolvedValue([variation('v', { values })])
+    const w = await view({ content, inputs: new Map([...inputs, ['007', { type: 'string' }]]) })
+    await w.get('[title="Copy to clipboard"]').trigger('click')
+    await flushPromises()
+    expect(write).toHaveBeenCalledWith('Only proto and bond')
+    await w.get('[data-variation-card]').trigger('click')
+    expect(guard.hasUnsavedChanges.value).toBe(false)
+    expect((w.get('[id="__proto__"]').element as HTMLInputElement).value).toBe('proto')
+    expect(fields(w)).toEqual(['__proto__', '007', 'b', '10'])
+  })
+})
+
 describe('copy', () => {
   it('copies a card with its stored values only, shows Copied! for 2000 ms and does not open it', async () => {
     vi.useFakeTimers({ toFake: ['setTimeout'] })
-    library.getInstances.mockResolvedValue([variation('v', { values: { topic: 'cats', formal: true } })])
-    const w = await view({ content: `${CONTENT} For {{ audience }}.`, inputs: { ...INPUTS, audience: { type: 'string', default: 'all' } } })
+    library.getInstances.mockResolvedValue([variation('v', { values: mapOf({ topic: 'cats', formal: true }) })])
+    const w = await view({ content: `${CONTENT} For {{ audience }}.`, inputs: new Map(INPUTS).set('audience', { type: 'string', default: 'all' }) })
     const copy = w.get('[title="Copy to clipboard"]')
     await copy.trigger('click')
     await flushPromises()
@@ -323,7 +358,7 @@ describe('preview', () => {
   it('shows markup and link syntax in values as text or a safe link, never as live markup', async () => {
     const w = await view({
       content: '{{ topic }} [md]({{ link }}) <a href="{{ tone }}">raw</a>',
-      inputs: { topic: { type: 'string' }, link: { type: 'string' }, tone: { type: 'string' } },
+      inputs: mapOf({ topic: { type: 'string' }, link: { type: 'string' }, tone: { type: 'string' } }),
     })
     await button(w, 'New Variation').trigger('click')
     await typeInto(w.get('#topic').element as HTMLInputElement, '<img src=x onerror="window.hacked=1"><script>window.hacked=2</script>')
@@ -358,10 +393,10 @@ describe('preview', () => {
 
 describe('following the props', () => {
   it('resets the form when the definitions change and reloads when the template changes', async () => {
-    library.getInstances.mockResolvedValue([variation('v', { values: { topic: 'dogs' } })])
+    library.getInstances.mockResolvedValue([variation('v', { values: mapOf({ topic: 'dogs' }) })])
     const w = await view()
     await w.get('[data-variation-card]').trigger('click')
-    await w.setProps({ inputs: { ...INPUTS, topic: { type: 'string', default: 'fresh' } } })
+    await w.setProps({ inputs: new Map(INPUTS).set('topic', { type: 'string', default: 'fresh' }) })
     expect((w.get('#topic').element as HTMLInputElement).value).toBe('fresh')
 
     library.getInstances.mockResolvedValue([])

@@ -3,6 +3,7 @@ import { describe, expect, it } from 'vitest'
 import { createBlockRenderer } from '@/composables/useMarkdown'
 import { annotateConditionals } from '@/engine'
 import { fillValuesWithMarkers } from '@/engine/placeholders'
+import { mapOf } from '@/testing/maps'
 import { createMarkerConverter, markersToHtml } from './previewMarkup'
 
 const activeOpen = (label: string) =>
@@ -56,7 +57,7 @@ describe('createMarkerConverter', () => {
     const render = createBlockRenderer()
     const convert = createMarkerConverter()
     const valueSets = [{ a: '', b: 'x', c: 'y', f: true, g: false }, { a: 'one', b: '', c: 'y', f: false, g: true }, { a: 'one', b: 'two', c: '', f: true, g: true }]
-    for (const values of [...valueSets, ...valueSets]) {
+    for (const values of [...valueSets, ...valueSets].map(mapOf)) {
       const pieces = render(fillValuesWithMarkers(annotateConditionals(template, values), values))
       expect(pieces.length).toBeGreaterThan(3)
       expect(convert(pieces)).toBe(markersToHtml(pieces.join('')))
