@@ -15,6 +15,7 @@ import {
   writeFileSync,
   writeSync,
 } from 'node:fs'
+import http from 'node:http'
 import net from 'node:net'
 import { tmpdir } from 'node:os'
 import { dirname, join } from 'node:path'
@@ -297,4 +298,26 @@ export async function resizeWindow(browser, display, width, height) {
     timeoutMsg: `the page never became ${width} px wide`,
   })
   await browser.executeAsync((done) => requestAnimationFrame(() => requestAnimationFrame(() => done())))
+}
+
+// The element `selector` finds once it is shown. Looked up anew on each try: the main screen is built again after
+// the library loads, which leaves early finds stale.
+export async function shownElement(browser, selector) {
+  let element
+  await browser.waitUntil(async () => {
+    element = await browser.$(selector)
+    return (await element.isExisting()) && (await element.isDisplayed())
+  })
+  return element
+}
+
+export async function clickShown(browser, selector) {
+  await (await shownElement(browser, selector)).click()
+}
+
+// A web server on 127.0.0.1 that answers every request with `text`; `url(path)` names one of its addresses.
+export async function serveText(text) {
+  const server = http.createServer((request, response) => response.end(text))
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve))
+  return { url: (path) => `http://127.0.0.1:${server.address().port}${path}`, close: () => server.close() }
 }

@@ -77,7 +77,7 @@ describe('the page kit in the real window', () => {
     assert.deepEqual(await paintedColours(browser, false), {
       body: 'rgb(255, 255, 255)',
       ifTag: { color: 'rgb(0, 102, 204)', background: 'rgb(230, 242, 255)', radius: '4px' },
-      elseTag: { color: 'rgb(153, 115, 0)', background: 'rgb(255, 249, 230)', radius: '4px' },
+      elseTag: { color: 'rgb(133, 99, 0)', background: 'rgb(255, 249, 230)', radius: '4px' },
       primary: 'rgb(24, 24, 27)',
       radius: '6px',
       backdrop: 'oklab(0 0 0 / 0.5)',

@@ -2,9 +2,21 @@
 // both sidebar columns dragged to their widest: nothing is cut off or overlaps, and the page never scrolls sideways.
 import assert from 'node:assert/strict'
 import { spawnSync } from 'node:child_process'
-import http from 'node:http'
 import { after, before, describe, it } from 'node:test'
-import { app, makeLibrary, resizeWindow, screenshot, setTheme, startApp, startXvfb, TIMEOUT, waitForGone } from './harness.mjs'
+import {
+  app,
+  clickShown,
+  makeLibrary,
+  resizeWindow,
+  screenshot,
+  serveText,
+  setTheme,
+  shownElement,
+  startApp,
+  startXvfb,
+  TIMEOUT,
+  waitForGone,
+} from './harness.mjs'
 
 const TEMPLATE = `---
 name: "Blog Post"
@@ -52,8 +64,7 @@ let browser
 
 before(async () => {
   xvfb = await startXvfb()
-  server = http.createServer((request, response) => response.end(TEMPLATE))
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve))
+  server = await serveText(TEMPLATE)
   library = makeLibrary({ writing: { 'blog-post': { 'template.md': TEMPLATE, 'spring-newsletter.md': VARIATION } } })
   session = await startApp(xvfb.display, undefined, {}, { rootFolder: library.root })
   browser = session.browser
@@ -69,17 +80,8 @@ after(async () => {
   library?.remove()
 })
 
-// Looked up anew on each try: the main screen is built again after the library loads, which leaves early finds stale.
-async function shown(selector) {
-  let element
-  await browser.waitUntil(async () => {
-    element = await browser.$(selector)
-    return (await element.isExisting()) && (await element.isDisplayed())
-  })
-  return element
-}
-
-const click = async (selector) => (await shown(selector)).click()
+const shown = (selector) => shownElement(browser, selector)
+const click = (selector) => clickShown(browser, selector)
 const button = (text) => `//button[normalize-space()="${text}"]`
 
 // Both resize handles dragged far to the right, as a user widening the sidebar would.
@@ -177,7 +179,7 @@ const DIALOG_CONTROLS = ['[role="dialog"] :is(h2, button, input, textarea)']
 
 // The import dialog at its tallest: a link handed over by a second launch, with a new group to be named.
 async function openImportWithNewGroup() {
-  const link = `quillforge://import?url=${encodeURIComponent(`http://127.0.0.1:${server.address().port}/post.md`)}`
+  const link = `quillforge://import?url=${encodeURIComponent(server.url('/post.md'))}`
   const launch = spawnSync(app, [link], { env: session.env, timeout: TIMEOUT, encoding: 'utf8' })
   assert.equal(launch.status, 0, launch.stderr)
   await click('[role="dialog"] button[aria-haspopup="listbox"]')

@@ -1,0 +1,177 @@
+// Every visible text of the editor, a variation, the row menu and each dialog reaches its contrast level in both
+// themes, measured from the real window's computed colours.
+import assert from 'node:assert/strict'
+import { after, before, describe, it } from 'node:test'
+import { contrastFailures } from './contrast.mjs'
+import {
+  app,
+  clickShown,
+  makeLibrary,
+  screenshot,
+  serveText,
+  setTheme,
+  shownElement,
+  startApp,
+  startXvfb,
+  waitForGone,
+} from './harness.mjs'
+
+const TEMPLATE = `---
+name: "Blog Post"
+inputs:
+  retired:
+    type: string
+  topic:
+    type: string
+    description: "What the post is about"
+  formal:
+    type: boolean
+---
+# Write about {{ topic }}
+
+Keep it short for {{ Audience }}: \`code\`, **bold**, [a link](https://example.com).
+
+> A quoted line.
+
+{% if formal %}
+Dear reader,
+{% else %}
+Hey there!
+{% endif %}`
+
+const VARIATION = `---
+name: "Spring newsletter"
+description: "For the list"
+createdAt: "2026-03-01T09:00:00.000Z"
+sample:
+  topic: "gardens"
+  formal: false
+---
+`
+
+let xvfb
+let server
+let library
+let session
+let browser
+
+before(async () => {
+  xvfb = await startXvfb()
+  server = await serveText(TEMPLATE)
+  const link = `quillforge://import?url=${encodeURIComponent(server.url('/post.md'))}`
+  library = makeLibrary({
+    writing: { 'blog-post': { 'template.md': TEMPLATE, 'spring-newsletter.md': VARIATION }, notes: '---\nname: "Notes"\n---\n' },
+  })
+  // Started with an import link, so that the import dialog is the first thing it shows.
+  session = await startApp(xvfb.display, { binary: app, args: ['--automation', link] }, {}, { rootFolder: library.root })
+  browser = session.browser
+})
+
+after(async () => {
+  await session?.stop()
+  server?.close()
+  xvfb?.stop()
+  library?.remove()
+})
+
+const shown = (selector) => shownElement(browser, selector)
+const click = (selector) => clickShown(browser, selector)
+const button = (text) => `//button[normalize-space()="${text}"]`
+const row = (column, text) => `//*[@data-column="${column}"]//*[@role="listbox"]//button[contains(normalize-space(.), "${text}")]`
+const dialogButton = (text) => `//*[@role="dialog"]${button(text)}`
+
+async function closeDialog(text) {
+  await click(dialogButton(text))
+  await waitForGone(browser, '[role="dialog"]')
+}
+
+// The texts under `root` below their level in either theme, with a picture of each theme.
+async function assertReadable(name, root = 'body') {
+  const failures = []
+  for (const theme of ['light', 'dark']) {
+    await setTheme(browser, theme)
+    const found = await contrastFailures(browser, root)
+    if (found) failures.push(`${theme}:\n${found}`)
+    await screenshot(browser, `contrast-${name}-${theme}`)
+  }
+  await setTheme(browser, 'light')
+  assert.equal(failures.join('\n'), '', `${name} has text below its contrast level`)
+}
+
+async function openRowMenu(column, text) {
+  await browser.execute((element) => {
+    const box = element.getBoundingClientRect()
+    element.dispatchEvent(
+      new MouseEvent('contextmenu', { bubbles: true, cancelable: true, button: 2, clientX: box.x + 20, clientY: box.y + 5 }),
+    )
+  }, await shown(row(column, text)))
+  return shown('[role="menu"]')
+}
+
+describe('contrast of every text in both themes', () => {
+  it('the import dialog', async () => {
+    await shown('#import-name')
+    await assertReadable('import', '[role="dialog"]')
+    await closeDialog('Cancel')
+  })
+
+  it('the editor with its toolbar, text, preview and input panel', async () => {
+    await click(row('groups', 'writing'))
+    await click(row('templates', 'Blog Post'))
+    await shown('.template-textarea textarea')
+    await shown('[data-unsaved]')
+    await assertReadable('editor')
+  })
+
+  it('the row menu, at rest and under the pointer', async () => {
+    await openRowMenu('templates', 'Notes')
+    await assertReadable('row-menu', '[role="menu"]')
+    await (await shown(`//*[@role="menu"]${button('Delete')}`)).moveTo()
+    await assertReadable('row-menu-hover', '[role="menu"]')
+    await browser.keys('Escape')
+    await waitForGone(browser, '[role="menu"]')
+  })
+
+  it('the delete question, the unsaved-changes question and the new-item dialogs', async () => {
+    await openRowMenu('templates', 'Notes')
+    await click(`//*[@role="menu"]${button('Delete')}`)
+    await assertReadable('delete', '[role="dialog"]')
+    await closeDialog('Cancel')
+
+    await click(row('templates', 'Notes'))
+    await assertReadable('unsaved', '[role="dialog"]')
+    await closeDialog('Cancel')
+
+    await click('[aria-label="Create group"]')
+    await assertReadable('new-group', '[role="dialog"]')
+    await closeDialog('Cancel')
+    await click(button('New Template'))
+    await assertReadable('new-template', '[role="dialog"]')
+    await closeDialog('Cancel')
+
+    await click('button[title="Settings"]')
+    await assertReadable('settings', '[role="dialog"]')
+    await closeDialog('Close')
+  })
+
+  it('a variation: the list, the form with its preview and the save dialog', async () => {
+    await click(`//*[@role="tab"][normalize-space()="Variations"]`)
+    await click(dialogButton('Discard'))
+    await shown('[data-variation-card]')
+    await assertReadable('variation-list')
+    await click('//*[@data-variation-card][.//h4[normalize-space()="Spring newsletter"]]')
+    await shown('[data-variation-preview] .variant-placeholder')
+    await shown('[data-variation-preview] .condition-block-excluded')
+    await assertReadable('variation-form')
+    await click(button('Update'))
+    await assertReadable('save-variation', '[role="dialog"]')
+    await closeDialog('Cancel')
+  })
+
+  it("the What's New dialog", async () => {
+    await browser.execute(() => localStorage.setItem('quillforge:lastSeenVersion', '0.3.1'))
+    await browser.refresh()
+    await shown(dialogButton('Continue'))
+    await assertReadable('whats-new', '[role="dialog"]')
+  })
+})
