@@ -1,4 +1,5 @@
 import assert from 'node:assert/strict'
+import { execFileSync } from 'node:child_process'
 import { createServer } from 'node:http'
 import { readFileSync } from 'node:fs'
 import { join } from 'node:path'
@@ -311,6 +312,56 @@ describe('the template editor in the real window', () => {
       const where = `letter ${JSON.stringify(letter)} at ${index}: overlay ${JSON.stringify(overlay)}, text area ${JSON.stringify(mirror)}`
       assert.ok(Math.abs(overlay.right - mirror.right) <= 1 && Math.abs(overlay.top - mirror.top) <= 1, where)
     }
+
+    // The text area's own pixels as a second witness: the rightmost ink of each visible line, drawn once by the text
+    // area in black and once by the overlay in black without its highlight backgrounds.
+    await setTheme(browser, 'light')
+    const view = await browser.execute(() => {
+      const area = document.querySelector('textarea')
+      const box = area.getBoundingClientRect()
+      const css = getComputedStyle(area)
+      const inset = (side) => parseFloat(css.getPropertyValue(`border-${side}-width`)) + parseFloat(css.getPropertyValue(`padding-${side}`))
+      area.scrollTop = 0
+      area.dispatchEvent(new Event('scroll'))
+      area.blur()
+      const ink = document.createElement('style')
+      ink.id = 'ink'
+      ink.textContent = '.template-textarea-overlay, .template-textarea-overlay .placeholder-highlight { color: #000; background: transparent }'
+      document.head.append(ink)
+      return {
+        left: Math.ceil(box.left + inset('left')),
+        top: Math.ceil(box.top + inset('top')),
+        width: Math.floor(area.clientWidth - parseFloat(css.paddingLeft) - parseFloat(css.paddingRight)),
+        height: Math.floor(area.clientHeight - parseFloat(css.paddingTop) - parseFloat(css.paddingBottom)),
+        line: parseFloat(css.lineHeight),
+      }
+    })
+    const rightmostInk = async (drawnByTextArea) => {
+      await browser.execute((drawnByTextArea) => {
+        document.querySelector('textarea').style.color = drawnByTextArea ? '#000' : ''
+        document.querySelector('.template-textarea-overlay').style.visibility = drawnByTextArea ? 'hidden' : ''
+        return new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)))
+      }, drawnByTextArea)
+      const png = Buffer.from(await browser.takeScreenshot(), 'base64')
+      const width = Number(execFileSync('identify', ['-format', '%w', 'png:-'], { input: png, encoding: 'utf8' }))
+      const rgb = execFileSync('stream', ['-map', 'rgb', '-storage-type', 'char', 'png:-', '-'], { input: png, maxBuffer: 1 << 28 })
+      const rights = []
+      for (let top = view.top; top + view.line <= view.top + view.height; top += view.line) {
+        let right = -1
+        for (let y = Math.round(top); y < Math.round(top + view.line); y++)
+          for (let x = view.left; x < view.left + view.width; x++) {
+            const at = (y * width + x) * 3
+            if (rgb[at] + rgb[at + 1] + rgb[at + 2] < 600) right = Math.max(right, x - view.left)
+          }
+        rights.push(right)
+      }
+      return rights
+    }
+    const byTextArea = await rightmostInk(true)
+    const byOverlay = await rightmostInk(false)
+    await browser.execute(() => document.getElementById('ink').remove())
+    assert.ok(byTextArea.filter((right) => right > 0).length >= 5, `too few lines drawn: ${byTextArea}`)
+    assert.ok(byTextArea.every((right, line) => Math.abs(right - byOverlay[line]) <= 1), `text area ${byTextArea}, overlay ${byOverlay}`)
   })
 
   it('formats from each toolbar button and each shortcut with Control', async () => {
