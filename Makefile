@@ -42,7 +42,7 @@ fuzz:
 
 install:
 	@$(MAKE) --no-print-directory PRESET=release build
-	@cmake --install build/release --prefix $(PREFIX)
+	@cmake --install build/release --prefix $(PREFIX) --strip
 
 clean:
 	rm -rf build ui/dist
