@@ -69,10 +69,8 @@ Result<void> replace_file(
     std::filesystem::path const& path, std::string_view content, mode_t new_file_mode, FinalLink final_link)
 {
     // A link planted after this check is itself replaced by the rename, so nothing outside is written either way.
-    if (final_link == FinalLink::Refuse) {
-        if (auto refused = refuse_final_link(path); !refused)
-            return refused;
-    }
+    if (final_link == FinalLink::Refuse)
+        TRY(refuse_final_link(path));
     Path target = final_link == FinalLink::Follow ? resolve_link(path) : path;
     std::optional<mode_t> keep_mode;
     if (auto st = fs::status(target))

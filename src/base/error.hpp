@@ -35,6 +35,9 @@ inline std::unexpected<Error> fail(std::string message) { return std::unexpected
 // "No such file or directory (os error 2)": the one place where errno becomes text.
 Error os_error(int error_number, std::string_view os_call = {});
 
+// The failure of the OS call just made, from errno.
+std::unexpected<Error> last_os_error(std::string_view os_call);
+
 // Internal failures that ordinary input cannot cause end the process at once.
 [[noreturn]] void fatal(std::string_view message);
 

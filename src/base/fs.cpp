@@ -21,11 +21,6 @@ namespace {
 
 std::unexpected<Error> file_too_large() { return fail(fmt::format("file larger than the limit of {} bytes", max_file_size)); }
 
-std::unexpected<Error> last_os_error(std::string_view call)
-{
-    return std::unexpected(os_error(errno, call));
-}
-
 int mkdir_error(Path const& path, mode_t mode) { return ::mkdir(path.c_str(), mode) == 0 ? 0 : errno; }
 
 bool is_folder(Path const& path)

@@ -9,13 +9,11 @@ namespace quillforge::fs {
 
 namespace {
 
-std::unexpected<Error> last_error(std::string_view call) { return std::unexpected(os_error(errno, call)); }
-
 Result<UniqueFd> open_file(std::filesystem::path const& path, int flags, mode_t mode = 0)
 {
     UniqueFd file(::open(path.c_str(), flags | O_CLOEXEC, mode));
     if (!file)
-        return last_error("open");
+        return last_os_error("open");
     return file;
 }
 
@@ -37,7 +35,7 @@ Result<std::size_t> read_some(UniqueFd const& file, std::span<char> buffer)
         if (n >= 0)
             return static_cast<std::size_t>(n);
         if (errno != EINTR)
-            return last_error("read");
+            return last_os_error("read");
     }
 }
 
@@ -48,7 +46,7 @@ Result<void> write_all(UniqueFd const& file, std::string_view content)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return last_error("write");
+            return last_os_error("write");
         }
         content.remove_prefix(static_cast<std::size_t>(n));
     }
@@ -58,21 +56,21 @@ Result<void> write_all(UniqueFd const& file, std::string_view content)
 Result<void> change_mode(UniqueFd const& file, mode_t mode)
 {
     if (::fchmod(file.get(), mode) != 0)
-        return last_error("fchmod");
+        return last_os_error("fchmod");
     return {};
 }
 
 Result<void> sync(UniqueFd const& file)
 {
     if (::fsync(file.get()) != 0)
-        return last_error("fsync");
+        return last_os_error("fsync");
     return {};
 }
 
 Result<void> close(UniqueFd file)
 {
     if (::close(file.release()) != 0)
-        return last_error("close");
+        return last_os_error("close");
     return {};
 }
 

@@ -25,7 +25,7 @@ Result<int> wait_for_process(pid_t pid)
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR)
-            return std::unexpected(os_error(errno, "waitpid"));
+            return last_os_error("waitpid");
     }
     return status;
 }

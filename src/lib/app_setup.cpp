@@ -13,8 +13,7 @@ Result<void> app_setup(App& app, DeepLinkState& deep_links)
     app.events().listen_native(
         DeepLinkComponent::new_url_event, [&app, &deep_links](Json const& payload) { on_deep_link_urls(app, deep_links, payload); });
 
-    if (auto installed = app.set_menu(describe_menu_bar(app)); !installed)
-        return installed;
+    TRY(app.set_menu(describe_menu_bar(app)));
 
     // Window operations cannot fail in a way worth stopping for; a configuration without "main" shows nothing.
     if (auto* main = app.window("main")) {

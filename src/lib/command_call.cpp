@@ -42,6 +42,11 @@ void respond_instance(CommandCall& call, Result<Instance> instance)
     respond_record(call, std::move(instance), write_instance_json);
 }
 
+void respond_parsed_template(CommandCall& call, Result<ParsedTemplate> parsed)
+{
+    respond_record(call, std::move(parsed), write_parsed_template_json);
+}
+
 void respond_access_check(CommandCall& call, AccessCheckResult const& result)
 {
     std::string out;

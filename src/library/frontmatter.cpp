@@ -13,7 +13,7 @@ constexpr std::string_view untitled = "Untitled";
 
 ParsedTemplate parse_template_text(std::string_view text)
 {
-    auto split = split_frontmatter_view(text);
+    auto split = split_frontmatter(text);
     if (!split)
         return { .name = std::string(untitled), .content = std::string(trim_white_space(text)) };
     auto& [yaml, body] = *split;
@@ -28,7 +28,7 @@ ParsedTemplate parse_template_text(std::string_view text)
 
 std::string parse_template_name(std::string_view text)
 {
-    auto split = split_frontmatter_view(text);
+    auto split = split_frontmatter(text);
     if (!split)
         return std::string(untitled);
     auto frontmatter = read_template_frontmatter_name_yaml(split->first);
@@ -37,7 +37,7 @@ std::string parse_template_name(std::string_view text)
 
 std::optional<Instance> parse_instance_file(std::string_view text, std::string id)
 {
-    auto split = split_frontmatter_view(text);
+    auto split = split_frontmatter(text);
     if (!split)
         return std::nullopt;
     auto& [yaml, body] = *split;

@@ -9,10 +9,9 @@
 
 namespace quillforge {
 
-// (front matter, body) of a text that opens with a block between "---" lines, or none. The body is not trimmed.
-std::optional<std::pair<std::string, std::string>> split_frontmatter(std::string_view text);
-// The same two parts as views into `text`.
-std::optional<std::pair<std::string_view, std::string_view>> split_frontmatter_view(std::string_view text);
+// (front matter, body) of a text that opens with a block between "---" lines, as views into `text`, or none. The body
+// is not trimmed.
+std::optional<std::pair<std::string_view, std::string_view>> split_frontmatter(std::string_view text);
 
 // Never fails: an unreadable front matter leaves the name "Untitled" and no inputs.
 ParsedTemplate parse_template_text(std::string_view text);

@@ -6,7 +6,7 @@
 
 namespace quillforge {
 
-std::optional<std::pair<std::string_view, std::string_view>> split_frontmatter_view(std::string_view text)
+std::optional<std::pair<std::string_view, std::string_view>> split_frontmatter(std::string_view text)
 {
     if (!text.starts_with("---"))
         return std::nullopt;
@@ -37,14 +37,6 @@ std::optional<std::pair<std::string_view, std::string_view>> split_frontmatter_v
 
     std::size_t body_begin = skip_white_space(text, closing + 4);
     return std::pair { text.substr(front_begin, closing - front_begin), text.substr(body_begin) };
-}
-
-std::optional<std::pair<std::string, std::string>> split_frontmatter(std::string_view text)
-{
-    auto split = split_frontmatter_view(text);
-    if (!split)
-        return std::nullopt;
-    return std::pair { std::string(split->first), std::string(split->second) };
 }
 
 }

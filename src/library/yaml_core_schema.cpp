@@ -1,5 +1,7 @@
 #include "library/yaml_core_schema.hpp"
 
+#include "base/ascii.hpp"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -9,9 +11,8 @@ namespace quillforge {
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_octal_digit(char c) { return c >= '0' && c <= '7'; }
-bool is_hex_digit(char c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool is_hex_digit(char c) { return is_ascii_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 template<typename Predicate>
 bool all_of(std::string_view text, Predicate predicate)
@@ -34,12 +35,12 @@ bool is_core_float(std::string_view t)
     if (i < t.size() && (t[i] == '-' || t[i] == '+'))
         ++i;
     std::size_t integer_digits = 0;
-    while (i < t.size() && is_digit(t[i]))
+    while (i < t.size() && is_ascii_digit(t[i]))
         ++i, ++integer_digits;
     std::size_t fraction_digits = 0;
     if (i < t.size() && t[i] == '.') {
         ++i;
-        while (i < t.size() && is_digit(t[i]))
+        while (i < t.size() && is_ascii_digit(t[i]))
             ++i, ++fraction_digits;
     }
     if (integer_digits == 0 && fraction_digits == 0)
@@ -49,7 +50,7 @@ bool is_core_float(std::string_view t)
         if (i < t.size() && (t[i] == '-' || t[i] == '+'))
             ++i;
         std::size_t exponent_digits = 0;
-        while (i < t.size() && is_digit(t[i]))
+        while (i < t.size() && is_ascii_digit(t[i]))
             ++i, ++exponent_digits;
         if (exponent_digits == 0)
             return false;
@@ -151,7 +152,7 @@ Json resolve_plain_scalar(std::string_view t)
             negative = digits[0] == '-';
             digits.remove_prefix(1);
         }
-        if (all_of(digits, is_digit))
+        if (all_of(digits, is_ascii_digit))
             return resolve_integer(digits, 10, negative);
     }
     if (is_core_float(t))

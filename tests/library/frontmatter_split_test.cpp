@@ -49,11 +49,12 @@ private:
     pcre2_match_data* m_match = nullptr;
 };
 
-std::string show(Split const& split)
+template<typename Text>
+std::string show(std::optional<std::pair<Text, Text>> const& split)
 {
     if (!split)
         return "none";
-    return "[" + split->first + "] [" + split->second + "]";
+    return "[" + std::string(split->first) + "] [" + std::string(split->second) + "]";
 }
 
 }

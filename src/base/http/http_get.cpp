@@ -1,5 +1,6 @@
 #include "base/http/http_get.hpp"
 
+#include "base/ascii.hpp"
 #include "base/http/proxy_environment.hpp"
 #include "base/url/percent_encoding.hpp"
 
@@ -56,15 +57,6 @@ bool equals_ignoring_case(std::string_view a, std::string_view b)
     return true;
 }
 
-std::string_view trim(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
-        text.remove_suffix(1);
-    return text;
-}
-
 // One request of the chain (the first, or one after a redirect) as libcurl reports it.
 struct Hop {
     GetRequest const& request;
@@ -86,7 +78,7 @@ void read_status_line(Hop& hop, std::string_view line)
     long status = 0;
     auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), status);
     hop.status = error == std::errc() ? status : 0;
-    hop.reason = std::string(trim(rest.substr(static_cast<std::size_t>(end - rest.data()))));
+    hop.reason = std::string(trim_ascii_space(rest.substr(static_cast<std::size_t>(end - rest.data()))));
     hop.content_length.reset();
     hop.location.reset();
 }
@@ -95,7 +87,7 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
 {
     auto& hop = *static_cast<Hop*>(user);
     std::size_t length = size * count;
-    std::string_view line = trim(std::string_view(data, length));
+    std::string_view line = trim_ascii_space(std::string_view(data, length));
     if (line.starts_with("HTTP/")) {
         read_status_line(hop, line);
         return length;
@@ -105,7 +97,7 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
         if (colon == std::string_view::npos)
             return length;
         auto name = line.substr(0, colon);
-        auto value = trim(line.substr(colon + 1));
+        auto value = trim_ascii_space(line.substr(colon + 1));
         if (equals_ignoring_case(name, "content-length")) {
             std::uint64_t announced = 0;
             auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), announced);

@@ -1,5 +1,6 @@
 #include "base/url/host.hpp"
 
+#include "base/ascii.hpp"
 #include "base/url/idna.hpp"
 #include "base/url/percent_encoding.hpp"
 
@@ -17,7 +18,6 @@ namespace {
 constexpr std::string_view invalid_ipv4 = "invalid IPv4 address";
 constexpr std::string_view invalid_ipv6 = "invalid IPv6 address";
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 std::vector<std::string_view> split_dots(std::string_view text)
 {
@@ -65,7 +65,7 @@ bool ends_in_a_number(std::string_view domain)
         parts.pop_back();
     }
     auto last = parts.back();
-    if (!last.empty() && std::ranges::all_of(last, is_digit))
+    if (!last.empty() && std::ranges::all_of(last, is_ascii_digit))
         return true;
     return parse_ipv4_number(last).has_value();
 }
@@ -141,9 +141,9 @@ std::optional<std::array<std::uint16_t, 8>> parse_ipv6_pieces(std::string_view i
                     else
                         return std::nullopt;
                 }
-                if (end() || !is_digit(at(p)))
+                if (end() || !is_ascii_digit(at(p)))
                     return std::nullopt;
-                while (!end() && is_digit(at(p))) {
+                while (!end() && is_ascii_digit(at(p))) {
                     unsigned number = static_cast<unsigned>(at(p) - '0');
                     if (!ipv4_piece)
                         ipv4_piece = number;
@@ -245,11 +245,9 @@ Result<std::string> parse_host(std::string_view input, bool opaque)
         append_percent_encoded(out, input, EncodeSet::C0Control);
         return out;
     }
-    auto ascii = domain_to_ascii(percent_decode(input));
-    if (!ascii)
-        return ascii;
-    if (ends_in_a_number(*ascii))
-        return parse_ipv4(*ascii);
+    auto ascii = TRY(domain_to_ascii(percent_decode(input)));
+    if (ends_in_a_number(ascii))
+        return parse_ipv4(ascii);
     return ascii;
 }
 

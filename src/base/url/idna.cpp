@@ -75,10 +75,7 @@ Result<std::string> domain_to_ascii(std::string_view domain)
 {
     std::string ascii;
     if (needs_uts46(domain)) {
-        auto converted = uts46_to_ascii(domain);
-        if (!converted)
-            return converted;
-        ascii = std::move(*converted);
+        ascii = TRY(uts46_to_ascii(domain));
     } else {
         // Plain ASCII without punycode labels: UTS 46 would only lower-case it.
         ascii.assign(domain);

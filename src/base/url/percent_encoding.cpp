@@ -50,8 +50,6 @@ constexpr ByteSet const& byte_set(EncodeSet set)
 
 }
 
-bool in_encode_set(unsigned char byte, EncodeSet set) { return byte_set(set)[byte]; }
-
 int hex_digit_value(char c)
 {
     if (c >= '0' && c <= '9')

@@ -17,8 +17,6 @@ enum class EncodeSet {
     FormUrlencoded,
 };
 
-bool in_encode_set(unsigned char byte, EncodeSet set);
-
 // Appends `text` (UTF-8) with the bytes of `set` written as %XX (upper-case hex).
 void append_percent_encoded(std::string& out, std::string_view text, EncodeSet set);
 

@@ -1,3 +1,4 @@
+#include "base/ascii.hpp"
 #include "base/unicode.hpp"
 #include "base/url/host.hpp"
 #include "base/url/percent_encoding.hpp"
@@ -14,7 +15,6 @@ namespace {
 constexpr int eof = -1;
 
 bool is_alpha(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_digit(int c) { return c >= '0' && c <= '9'; }
 char lower(int c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); }
 
 bool equals_ignoring_case(std::string_view a, std::string_view b)
@@ -167,7 +167,7 @@ Result<void> UrlParser::step(int c)
         return {};
 
     case State::Scheme:
-        if (is_alpha(c) || is_digit(c) || c == '+' || c == '-' || c == '.') {
+        if (is_alpha(c) || is_ascii_digit(c) || c == '+' || c == '-' || c == '.') {
             m_buffer += lower(c);
         } else if (c == ':') {
             m_url.m_scheme = std::move(m_buffer);
@@ -332,7 +332,7 @@ Result<void> UrlParser::step(int c)
         return {};
 
     case State::Port:
-        if (is_digit(c)) {
+        if (is_ascii_digit(c)) {
             m_buffer += static_cast<char>(c);
         } else if (ends_segment(c)) {
             if (!m_buffer.empty()) {

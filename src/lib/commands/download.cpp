@@ -9,12 +9,7 @@ namespace {
 // Runs on a worker of the async runtime; the page cannot choose the roots, which are always the built-in set.
 void command_fetch_template_from_url(CommandCall& call, std::string const& url)
 {
-    auto parsed = fetch_template_from_url(url, http::builtin_root_certificates());
-    if (!parsed)
-        return call.reject(std::move(parsed.error()));
-    std::string out;
-    write_parsed_template_json(out, *parsed);
-    call.resolve_json(std::move(out));
+    respond_parsed_template(call, fetch_template_from_url(url, http::builtin_root_certificates()));
 }
 
 constexpr CommandDescription table[] {

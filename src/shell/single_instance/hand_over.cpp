@@ -50,7 +50,7 @@ Result<UniqueFd> unix_stream_socket()
 {
     UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!fd)
-        return std::unexpected(os_error(errno));
+        return last_os_error("socket");
     return fd;
 }
 

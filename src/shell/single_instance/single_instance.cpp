@@ -133,7 +133,7 @@ Result<std::unique_ptr<SingleInstance>> SingleInstance::claim(
             auto socket = TRY(listen_on(socket_path, address));
             UniqueFd stop_event(::eventfd(0, EFD_CLOEXEC));
             if (!stop_event)
-                return std::unexpected(os_error(errno));
+                return last_os_error("eventfd");
             return std::unique_ptr<SingleInstance>(new SingleInstance(
                 std::move(socket_path), std::move(lock), std::move(socket), std::move(stop_event)));
         }

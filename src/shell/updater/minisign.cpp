@@ -1,5 +1,7 @@
 #include "shell/updater/minisign.hpp"
 
+#include "base/ascii.hpp"
+
 #include <algorithm>
 #include <optional>
 #include <sodium.h>
@@ -31,16 +33,6 @@ std::optional<std::string> decode_base64(std::string_view text)
         return std::nullopt;
     bytes.resize(length);
     return bytes;
-}
-
-std::string_view trim(std::string_view text)
-{
-    auto is_space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!text.empty() && is_space(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && is_space(text.back()))
-        text.remove_suffix(1);
-    return text;
 }
 
 // The file's lines without their line ends; a file written on Windows carries "\r\n".
@@ -76,13 +68,13 @@ Result<MinisignPublicKey> parse_minisign_public_key(std::string_view base64_file
     auto invalid = [](std::string_view reason) {
         return fail("the configured update public key is not valid: " + std::string(reason));
     };
-    auto file = decode_base64(trim(base64_file));
+    auto file = decode_base64(trim_ascii_space(base64_file));
     if (!file)
         return invalid("it is not base64 text");
     auto lines = split_lines(*file);
     if (lines.size() < 2 || !lines[0].starts_with(untrusted_prefix))
         return invalid("it is not a minisign public key file");
-    auto key = decode_base64(trim(lines[1]));
+    auto key = decode_base64(trim_ascii_space(lines[1]));
     if (!key || key->size() != 2 + 8 + 32)
         return invalid("its key line is malformed");
     if (!key->starts_with("Ed"))
@@ -98,16 +90,16 @@ Result<MinisignSignature> parse_minisign_signature(std::string_view base64_file)
     auto invalid = [](std::string_view reason) {
         return fail("the update signature is not valid: " + std::string(reason));
     };
-    auto file = decode_base64(trim(base64_file));
+    auto file = decode_base64(trim_ascii_space(base64_file));
     if (!file)
         return invalid("it is not base64 text");
     auto lines = split_lines(*file);
     if (lines.size() < 4 || !lines[0].starts_with(untrusted_prefix) || !lines[2].starts_with(trusted_prefix))
         return invalid("it is not a minisign signature file");
-    auto signature = decode_base64(trim(lines[1]));
+    auto signature = decode_base64(trim_ascii_space(lines[1]));
     if (!signature || signature->size() != 2 + 8 + 64)
         return invalid("its signature line is malformed");
-    auto global_signature = decode_base64(trim(lines[3]));
+    auto global_signature = decode_base64(trim_ascii_space(lines[3]));
     if (!global_signature || global_signature->size() != 64)
         return invalid("its global signature line is malformed");
     MinisignSignature result;
