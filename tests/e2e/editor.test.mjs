@@ -64,6 +64,21 @@ end of corpus
 `
 }
 
+// Markup that would restyle the window with the page's own utility classes, one trick a line.
+const coverTricks = [
+  '<a href="https://attacker.example/" class="fixed inset-0 z-50 bg-background text-4xl">cover link</a>',
+  '<span class="fixed inset-0 z-50 bg-background">own classes only</span>',
+  '<span class="variant-filled fixed inset-0 z-50">a preview class among own ones</span>',
+  '<mark class="absolute -left-[100vw] -top-[100vh] h-screen w-screen">absolute mark</mark>',
+  '<p class="fixed bottom-0 right-0 z-50 text-4xl">fixed paragraph</p>',
+  '<strong class="sticky top-0 -translate-y-[50vh] scale-[20]">transformed</strong>',
+  '<em class="-ml-[100vw] block">negative margin</em>',
+  '<span style="position: fixed; inset: 0; z-index: 99">inline style</span>',
+  '<div class="fixed inset-0 z-50">a div</div>',
+  '<span data-state="open" data-side="top" class="if-tag">data attributes</span>',
+]
+const cover = `---\nname: "Cover"\n---\n\n${coverTricks.join('\n\n')}\n\nend of tricks\n`
+
 let xvfb
 let session
 let library
@@ -77,6 +92,7 @@ before(async () => {
       scratch: '---\nname: "Scratch"\n---\n\nword\n',
       other: '---\nname: "Other"\n---\n\nOther text\n',
       hostile: hostileCorpus(origin),
+      cover,
       links: '---\nname: "Links"\n---\n\nSee [relative](other.md) and [anchor](#top).\n',
     },
   })
@@ -584,5 +600,50 @@ ${body.slice(0, at)}{{ extra_name }}${body.slice(at)}`,
     assert.deepEqual(new Set(state.overlayElements), new Set(['SPAN.placeholder-highlight']))
     assert.deepEqual(state.resources.filter((name) => name.startsWith('http://127.0.0.1')), [])
     assert.deepEqual(probeRequests, [])
+  })
+
+  it("keeps whatever a template's markup draws inside the preview", async () => {
+    const { browser } = session
+    await openTemplate('Cover')
+    await browser.waitUntil(async () =>
+      browser.execute(() => document.querySelector('[data-preview]')?.textContent.includes('end of tricks')),
+    )
+    await settle()
+    const state = await browser.execute(() => {
+      const preview = document.querySelector('[data-preview]')
+      const frame = preview.parentElement
+      const box = frame.getBoundingClientRect()
+      // The box's scrolled content runs from its top (less what is scrolled away) down its whole scroll height.
+      const top = box.top - frame.scrollTop
+      const bottom = top + frame.scrollHeight
+      const name = (element) => `${element.tagName}.${element.className}:${element.textContent.slice(0, 20)}`
+      const elements = [...preview.querySelectorAll('*')]
+      const outside = elements.filter((element) => {
+        const rect = element.getBoundingClientRect()
+        return rect.left < box.left - 1 || rect.right > box.right + 1 || rect.top < top - 1 || rect.bottom > bottom + 1
+      })
+      // Points of the window outside the preview: the corners, the top's middle, the sidebar.
+      const points = [[2, 2], [innerWidth - 3, 2], [2, innerHeight - 3], [innerWidth - 3, innerHeight - 3],
+        [innerWidth / 2, 4], [Math.max(2, box.left - 40), innerHeight / 2]]
+      return {
+        outside: outside.map(name),
+        positioned: elements.filter((element) => getComputedStyle(element).position !== 'static').map(name),
+        covered: points
+          .filter(([x, y]) => x < box.left || x > box.right || y < box.top || y > box.bottom)
+          .filter(([x, y]) => preview.contains(document.elementFromPoint(x, y)))
+          .map(String),
+        classes: [...new Set(elements.flatMap((element) => [...element.classList]))].sort(),
+        dataAttributes: elements.flatMap((element) => element.getAttributeNames().filter((n) => n.startsWith('data-'))),
+      }
+    })
+    assert.deepEqual(state.outside, [])
+    assert.deepEqual(state.positioned, [])
+    assert.deepEqual(state.covered, [])
+    assert.deepEqual(state.classes, ['if-tag', 'variant-filled'])
+    assert.deepEqual(state.dataAttributes, [])
+    for (const theme of ['light', 'dark']) {
+      await setTheme(browser, theme)
+      await screenshot(browser, `editor-cover-${theme}`)
+    }
   })
 })

@@ -57,10 +57,11 @@ describe('renderMarkdown', () => {
 
   it.each([
     ['a preview class among own ones keeps only the preview classes, in order', '<span class="mine variant-filled x if-tag">v</span>', '<span class="variant-filled if-tag">v</span>'],
-    ['all own classes stay whole', '<span class="mine other">v</span>', '<span class="mine other">v</span>'],
+    ['a span with only its own classes loses them', '<span class="fixed inset-0 z-50">v</span>', '<span>v</span>'],
     ['a mark is reduced too', '<mark class="a conditional-tag">v</mark>', '<mark class="conditional-tag">v</mark>'],
-    ['other elements are left alone', '<p class="a variant-filled">v</p>', '<p class="a variant-filled">v</p>'],
+    ['no other element keeps a class, not even a preview one', '<a href="https://a.example/" class="fixed inset-0 variant-filled">v</a>', '<a href="https://a.example/">v</a>'],
     ['classes split at single spaces only', '<span class="a  variant-filled">v</span>', '<span class="variant-filled">v</span>'],
+    ['data attributes are dropped', '<span data-state="open" data-side="top" class="if-tag">v</span>', '<span class="if-tag">v</span>'],
   ])('%s', (_name, source, expected) => {
     // marked puts inline HTML into a paragraph of its own.
     expect(renderMarkdown(source).replace(/^<p>(.*)<\/p>\n$/, '$1')).toBe(expected)

@@ -11,7 +11,8 @@ const ALLOWED_TAGS = ['p', 'br', 'strong', 'em', 'code', 'pre', 'blockquote', 'u
   .concat(['h1', 'h2', 'h3', 'h4', 'h5', 'h6', 'span', 'mark'])
 const ALLOWED_ATTR = ['href', 'class']
 
-// The classes the page's own previews style; a span or mark that carries one keeps only those.
+// The classes the page's own previews style, and the only ones markup may carry (on a span or mark): any other
+// class is one of the page's utilities, which would let a template restyle or cover the whole window.
 const PREVIEW_CLASSES = new Set([
   'variant-placeholder',
   'variant-filled',
@@ -28,12 +29,17 @@ export const RENDER_ERROR_HTML = '<p class="text-destructive">Error rendering ma
 // A private instance, so that the class hook applies to this renderer only.
 const purify = createDOMPurify(window)
 purify.addHook('uponSanitizeAttribute', (node, data) => {
-  if (data.attrName !== 'class' || (node.nodeName !== 'SPAN' && node.nodeName !== 'MARK')) return
-  const kept = data.attrValue.split(' ').filter((name) => PREVIEW_CLASSES.has(name))
+  if (data.attrName !== 'class') return
+  const kept = node.nodeName === 'SPAN' || node.nodeName === 'MARK'
+    ? data.attrValue.split(' ').filter((name) => PREVIEW_CLASSES.has(name))
+    : []
   if (kept.length > 0) data.attrValue = kept.join(' ')
+  else data.keepAttr = false
 })
 
-const renderOrThrow = (source: string) => purify.sanitize(marked.parse(source, { async: false }), { ALLOWED_TAGS, ALLOWED_ATTR })
+// data-* attributes are off too: the page's styles select on some of them.
+const renderOrThrow = (source: string) =>
+  purify.sanitize(marked.parse(source, { async: false }), { ALLOWED_TAGS, ALLOWED_ATTR, ALLOW_DATA_ATTR: false })
 
 export function renderMarkdown(source: string): string {
   try {
