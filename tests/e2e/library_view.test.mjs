@@ -6,6 +6,12 @@ import { existsSync, readFileSync } from 'node:fs'
 import { join } from 'node:path'
 import { after, before, describe, it } from 'node:test'
 import { makeLibrary, screenshot, setTheme, startApp, startXvfb, TIMEOUT, waitForGone } from './harness.mjs'
+import {
+  menuChoice as sidebarMenuChoice,
+  row as sidebarRow,
+  startRename as sidebarStartRename,
+  waitForRows as sidebarWaitForRows,
+} from './sidebar.mjs'
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms))
 const template = (name) => `---\nname: "${name}"\n---\nHello from ${name}.\n`
@@ -37,45 +43,12 @@ const xdotool = (...args) =>
 
 const onDisk = (...path) => existsSync(join(library.root, ...path))
 
-// The texts of a list's rows; 0 is the group column, 1 the template column.
-const rows = (column) =>
-  browser.execute(
-    (column) =>
-      [...(document.querySelector(`[data-column="${column}"] [role="listbox"]`)?.querySelectorAll('button') ?? [])].map(
-        (button) => button.textContent.trim(),
-      ),
-    column,
-  )
-
-async function waitForRows(column, expected) {
-  await browser.waitUntil(async () => JSON.stringify(await rows(column)) === JSON.stringify(expected), {
-    timeoutMsg: `${column} never listed ${JSON.stringify(expected)}; last ${JSON.stringify(await rows(column))}`,
-  })
-}
-
-const row = (column, text) =>
-  browser.$(`//*[@data-column="${column}"]//*[@role="listbox"]//button[contains(normalize-space(.), "${text}")]`)
+const waitForRows = (column, expected) => sidebarWaitForRows(browser, column, expected)
+const row = (column, text) => sidebarRow(browser, column, text)
 const button = (text) => browser.$(`button=${text}`)
 const dialog = () => browser.$('[role="dialog"]')
-
-// The row's context menu, opened by the event a right click sends (WebDriver's right button does not reach it here).
-async function menuChoice(column, rowText, choice) {
-  await browser.execute((element) => {
-    const box = element.getBoundingClientRect()
-    element.dispatchEvent(
-      new MouseEvent('contextmenu', { bubbles: true, cancelable: true, button: 2, clientX: box.x + 20, clientY: box.y + 5 }),
-    )
-  }, await row(column, rowText))
-  await (await browser.$(`//*[@role="menu"]//button[normalize-space(.)="${choice}"]`)).click()
-}
-
-// Opens a row's rename field and waits for it to take the focus: keys sent before then are lost.
-async function startRename(column, rowText) {
-  await menuChoice(column, rowText, 'Rename')
-  await browser.waitUntil(() =>
-    browser.execute((column) => document.activeElement?.matches(`[data-column="${column}"] input`) ?? false, column),
-  )
-}
+const menuChoice = (column, rowText, choice) => sidebarMenuChoice(browser, column, rowText, choice)
+const startRename = (column, rowText) => sidebarStartRename(browser, column, rowText)
 
 // Records the page's console errors, where the store reports failed commands.
 async function recordErrors() {

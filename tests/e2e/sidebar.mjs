@@ -1,0 +1,40 @@
+// The sidebar's rows as a user reaches them: by their text, their context menu and their rename field.
+
+// The row of `column` ("groups" or "templates") whose text holds `text`.
+export const row = (browser, column, text) =>
+  browser.$(`//*[@data-column="${column}"]//*[@role="listbox"]//button[contains(normalize-space(.), "${text}")]`)
+
+// The row's context menu, opened by the event a right click sends (WebDriver's right button does not reach it here).
+export async function menuChoice(browser, column, rowText, choice) {
+  await browser.execute((element) => {
+    const box = element.getBoundingClientRect()
+    element.dispatchEvent(
+      new MouseEvent('contextmenu', { bubbles: true, cancelable: true, button: 2, clientX: box.x + 20, clientY: box.y + 5 }),
+    )
+  }, await row(browser, column, rowText))
+  await (await browser.$(`//*[@role="menu"]//button[normalize-space(.)="${choice}"]`)).click()
+}
+
+// Opens a row's rename field and waits for it to take the focus: keys sent before then are lost.
+export async function startRename(browser, column, rowText) {
+  await menuChoice(browser, column, rowText, 'Rename')
+  await browser.waitUntil(() =>
+    browser.execute((column) => document.activeElement?.matches(`[data-column="${column}"] input`) ?? false, column),
+  )
+}
+
+// The texts of a column's rows.
+export const rows = (browser, column) =>
+  browser.execute(
+    (column) =>
+      [...(document.querySelector(`[data-column="${column}"] [role="listbox"]`)?.querySelectorAll('button') ?? [])].map(
+        (button) => button.textContent.trim(),
+      ),
+    column,
+  )
+
+export async function waitForRows(browser, column, expected) {
+  await browser.waitUntil(async () => JSON.stringify(await rows(browser, column)) === JSON.stringify(expected), {
+    timeoutMsg: `${column} never listed ${JSON.stringify(expected)}; last ${JSON.stringify(await rows(browser, column))}`,
+  })
+}
