@@ -4,6 +4,7 @@ import { flushPromises, mount, type VueWrapper } from '@vue/test-utils'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import type { InputDefinition, InputsMap, Instance } from '@/bridge/records'
 import { useConfirm } from '@/composables/useConfirm'
+import { usePromptLibrary } from '@/composables/usePromptLibrary'
 import { useUnsavedChanges } from '@/composables/useUnsavedChanges'
 import { type FakeLibrary, installFakeBridge } from '@/testing/fakeBridge'
 import { mapOf } from '@/testing/maps'
@@ -235,6 +236,31 @@ describe('saving through the guard', () => {
       tone: 'warm',
       formal: false,
     }))
+  })
+
+  // The sidebar's rename of the template moves its files, not the user's work: the open form stays as typed.
+  it('keeps an open, modified variation through a rename of its template, and saves it under the new ids', async () => {
+    library.getRootFolder.mockResolvedValue(null)
+    let store!: ReturnType<typeof usePromptLibrary>
+    mount({ setup: () => void (store = usePromptLibrary()), render: () => null })
+    store.groups.value = [{ id: 'g', name: 'g', templates: [{ id: 't', name: 'T' }] }]
+    library.getInstances.mockResolvedValue([variation('v', { name: 'Stored', values: mapOf({ topic: 'x' }) })])
+    const w = await view()
+    await w.get('[data-variation-card]').trigger('click')
+    await typeInto(w.get('#topic').element as HTMLInputElement, 'cats')
+
+    library.renameTemplate.mockResolvedValue({ id: 'renamed', name: 'Renamed' })
+    await store.renameTemplate('g', 't', 'Renamed')
+    await w.setProps({ templateId: 'renamed' })
+    await flushPromises()
+    expect(library.getInstances).toHaveBeenLastCalledWith('g', 'renamed')
+    expect([(w.get('#topic').element as HTMLInputElement).value, guard.hasUnsavedChanges.value]).toEqual(['cats', true])
+
+    library.saveInstance.mockResolvedValue(null)
+    await guard.handleSave()
+    expect(library.saveInstance).toHaveBeenCalledWith(
+      'g', 'renamed', 'v', 'Stored', '', CONTENT, INPUTS, mapOf({ topic: 'cats', tone: 'warm', formal: false }),
+    )
   })
 
   it('stops the move when the save fails, keeping the typed values', async () => {
