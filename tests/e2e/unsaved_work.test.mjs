@@ -91,9 +91,21 @@ async function waitForDisk(path, pattern) {
   })
 }
 
+// Waits until `element` is shown, letting the page draw two frames before each look: a dialog that scrolls its own
+// content was seen to stay in its fade-in under Xvfb until something drew a frame.
+async function waitShown(element) {
+  await browser.waitUntil(
+    async () => {
+      await browser.executeAsync((done) => requestAnimationFrame(() => requestAnimationFrame(() => done())))
+      return (await element.isExisting()) && (await element.isDisplayed())
+    },
+    { timeoutMsg: `${element.selector} was never shown` },
+  )
+}
+
 async function answer(label) {
   const button = await question().$(`.//button[normalize-space(.)="${label}"]`)
-  await button.waitForClickable()
+  await waitShown(button)
   await button.click()
   await browser.waitUntil(async () => !(await questionShown()), { timeoutMsg: 'the question never closed' })
 }
@@ -102,7 +114,7 @@ async function answer(label) {
 async function createNamed(opener, name) {
   await (await browser.$(opener)).click()
   const field = await browser.$('[role="dialog"] input')
-  await field.waitForDisplayed()
+  await waitShown(field)
   await field.setValue(name)
   await browser.keys('Enter')
 }
@@ -142,7 +154,7 @@ describe('unsaved work', () => {
     await open('job', 'Notes')
     await typeAtEnd(' One.')
     await createNamed('button=New Template', 'Draft')
-    await question().waitForDisplayed()
+    await waitShown(await question())
     await answer('Cancel')
     assert.equal(existsSync(join(library.root, 'job/draft')), false)
     assert.equal(await breadcrumb(), 'job / Notes')
@@ -180,7 +192,9 @@ describe('unsaved work', () => {
 
     await typeAtEnd(' Bye.')
     await menuChoice(browser, 'templates', 'Welcome', 'Delete')
-    await (await browser.$('[role="dialog"]').$('button=Delete')).click()
+    const confirmDelete = await browser.$('[role="dialog"]').$('button=Delete')
+    await waitShown(confirmDelete)
+    await confirmDelete.click()
     await waitForRows(browser, 'templates', [])
     // Nothing left on screen to ask about: the next navigation goes at once.
     await (await row(browser, 'groups', 'job')).click()
@@ -193,8 +207,9 @@ describe('unsaved work', () => {
     await typeAtEnd(' Three.')
     await browser.keys(['Control', ','])
     const changeFolder = () => browser.$('//div[@role="dialog"]//button[contains(., "Change Folder")]')
+    await waitShown(await changeFolder())
     await (await changeFolder()).click()
-    await question().waitForDisplayed()
+    await waitShown(await question())
     await pictures('unsaved-question-over-settings')
     await answer('Cancel')
     assert.equal(await (await changeFolder()).isEnabled(), true)
@@ -210,6 +225,7 @@ describe('unsaved work', () => {
     await open('job', 'Summary')
     await typeAtEnd(' Four.')
     await browser.keys(['Control', ','])
+    await waitShown(await changeFolder())
     await (await changeFolder()).click()
     await answer('Discard')
     await chooseFolderInPicker(xvfb.display, library.root)
@@ -231,9 +247,9 @@ describe('unsaved work', () => {
     await open('job', 'Summary')
     await typeAtEnd(' Five.')
     launch()
-    await (await importButton()).waitForClickable()
+    await waitShown(await importButton())
     await (await importButton()).click()
-    await question().waitForDisplayed()
+    await waitShown(await question())
     await pictures('unsaved-question-over-import')
     await answer('Cancel')
     assert.equal(await (await importButton()).isDisplayed(), true)
@@ -249,7 +265,7 @@ describe('unsaved work', () => {
     await open('job', 'Summary')
     await typeAtEnd(' Six.')
     launch()
-    await (await importButton()).waitForClickable()
+    await waitShown(await importButton())
     await (await importButton()).click()
     await answer('Save')
     await browser.waitUntil(async () => (await breadcrumb()) === 'email / Code Review')
