@@ -1,10 +1,12 @@
 import { mount } from '@vue/test-utils'
 import { describe, expect, it } from 'vitest'
+import { nextTick } from 'vue'
 import UnsavedChangesDialog from './UnsavedChangesDialog.vue'
 
 describe('UnsavedChangesDialog', () => {
   it('offers Cancel, Discard and Save in this order, each closing after its own event', async () => {
     const wrapper = mount(UnsavedChangesDialog, { props: { open: true }, attachTo: document.body })
+    await nextTick()
     const panel = document.body.querySelector('[role="dialog"]')!
     expect(panel.textContent).toContain('Unsaved Changes')
     expect(panel.textContent).toContain('You have unsaved changes. Would you like to save them before leaving?')

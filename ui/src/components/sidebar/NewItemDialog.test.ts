@@ -1,5 +1,5 @@
 import { mount } from '@vue/test-utils'
-import { describe, expect, it } from 'vitest'
+import { describe, expect, it, vi } from 'vitest'
 import { nextTick } from 'vue'
 import NewGroupDialog from './NewGroupDialog.vue'
 import NewTemplateDialog from './NewTemplateDialog.vue'
@@ -48,7 +48,7 @@ describe('the new-item dialogs', () => {
     await wrapper.setProps({ open: true, groupName: '' })
     await nextTick()
     expect(field().value).toBe('')
-    expect(document.activeElement).toBe(field())
+    await vi.waitFor(() => expect(document.activeElement).toBe(field()))
     expect(panel().textContent).not.toContain('Creating template in')
     wrapper.unmount()
   })

@@ -1,0 +1,215 @@
+// Dialogs in the real window hold the focus: it moves in on opening, Tab stays inside, Enter answers, Escape
+// closes, the focus goes back to what opened the dialog, and nothing behind an open dialog can open another one.
+import assert from 'node:assert/strict'
+import { execFileSync } from 'node:child_process'
+import { existsSync } from 'node:fs'
+import { join } from 'node:path'
+import { after, before, describe, it } from 'node:test'
+import { makeLibrary, screenshot, setTheme, startApp, startXvfb, TIMEOUT, waitForGone } from './harness.mjs'
+
+const TEMPLATE = `---
+name: "Weekly report"
+inputs:
+  topic:
+    type: string
+---
+Write about {{ topic }}.
+`
+
+let xvfb
+let library
+let session
+let browser
+
+before(async () => {
+  xvfb = await startXvfb()
+  library = makeLibrary({ work: { report: TEMPLATE, notes: TEMPLATE.replace('Weekly report', 'Notes') } })
+  session = await startApp(xvfb.display, undefined, {}, { rootFolder: library.root })
+  browser = session.browser
+})
+
+after(async () => {
+  await session?.stop()
+  xvfb?.stop()
+  library?.remove()
+})
+
+const xdotool = (...args) =>
+  execFileSync('xdotool', args, { env: { ...process.env, DISPLAY: xvfb.display }, encoding: 'utf8', timeout: TIMEOUT })
+
+// No window manager runs under Xvfb: the window gets the keyboard only when given it.
+function realKey(keys) {
+  const main = xdotool('search', '--onlyvisible', '--class', 'quillforge').trim().split('\n')[0]
+  xdotool('windowfocus', '--sync', main)
+  xdotool('key', '--clearmodifiers', keys)
+}
+
+// What has the keyboard focus: its text, whether it lies in the open dialog, and whether its focus ring shows.
+const focus = () =>
+  browser.execute(() => {
+    const active = document.activeElement
+    return {
+      text: active?.id ? `#${active.id}` : (active?.textContent ?? '').trim(),
+      inDialog: active?.closest('[role="dialog"]') !== null,
+      ring: active ? getComputedStyle(active).outlineStyle !== 'none' || getComputedStyle(active).boxShadow !== 'none' : false,
+    }
+  })
+
+async function waitForFocus(text) {
+  let last
+  try {
+    await browser.waitUntil(async () => (last = await focus()).text === text)
+  } catch {
+    throw new Error(`the focus never reached ${text}; it is on ${JSON.stringify(last)}`)
+  }
+  return last
+}
+
+const dialogCount = () => browser.execute(() => document.querySelectorAll('[role="dialog"]').length)
+
+async function shown(selector) {
+  let element
+  await browser.waitUntil(async () => {
+    element = await browser.$(selector)
+    return (await element.isExisting()) && (await element.isDisplayed())
+  })
+  return element
+}
+
+const rowXPath = (column, text) =>
+  `//*[@data-column="${column}"]//*[@role="listbox"]//button[contains(normalize-space(.), "${text}")]`
+
+// The row's context menu, opened by the event a right click sends, with the row focused as a right press does.
+async function menuChoice(column, rowText, choice) {
+  const row = await shown(rowXPath(column, rowText))
+  await browser.execute((element) => {
+    element.focus()
+    const box = element.getBoundingClientRect()
+    element.dispatchEvent(
+      new MouseEvent('contextmenu', { bubbles: true, cancelable: true, button: 2, clientX: box.x + 20, clientY: box.y + 5 }),
+    )
+  }, row)
+  await (await shown(`//*[@role="menu"]//button[normalize-space(.)="${choice}"]`)).click()
+}
+
+async function pictures(name) {
+  for (const theme of ['light', 'dark']) {
+    await setTheme(browser, theme)
+    await browser.waitUntil(() => browser.execute(() => document.getAnimations().length === 0))
+    await screenshot(browser, `${name}-${theme}`)
+  }
+}
+
+const templateOnDisk = (id) => existsSync(join(library.root, 'work', id))
+
+describe('dialogs hold the focus', () => {
+  it('puts the delete question on Cancel, keeps Tab inside and answers Enter on the focused button', async () => {
+    await (await shown(rowXPath('groups', 'work'))).click()
+    await menuChoice('templates', 'Notes', 'Delete')
+    assert.deepEqual(await waitForFocus('Cancel'), { text: 'Cancel', inDialog: true, ring: true })
+    await pictures('dialog-delete-question')
+
+    // Forward past the last button and back past the first: the focus never leaves the question.
+    const seen = []
+    for (const key of ['Tab', 'Tab', 'Tab']) {
+      await browser.keys(key)
+      seen.push(await focus())
+    }
+    await browser.keys(['Shift', 'Tab'])
+    seen.push(await focus())
+    assert.deepEqual(
+      seen.map(({ text, inDialog }) => `${text}:${inDialog}`),
+      ['Delete:true', 'Cancel:true', 'Delete:true', 'Cancel:true'],
+    )
+
+    // Cancel by Enter: the question closes, nothing is deleted, and the focus is back on the row.
+    await browser.keys('Enter')
+    await waitForGone(browser, '[role="dialog"]')
+    assert.equal(templateOnDisk('notes'), true)
+    await waitForFocus('Notes')
+
+    // Escape closes it as Cancel does.
+    await menuChoice('templates', 'Notes', 'Delete')
+    await waitForFocus('Cancel')
+    await browser.keys('Escape')
+    await waitForGone(browser, '[role="dialog"]')
+    await waitForFocus('Notes')
+    assert.equal(templateOnDisk('notes'), true)
+
+    // Tab to Delete, then Enter deletes.
+    await menuChoice('templates', 'Notes', 'Delete')
+    await waitForFocus('Cancel')
+    await browser.keys('Tab')
+    await waitForFocus('Delete')
+    await browser.keys('Enter')
+    await waitForGone(browser, '[role="dialog"]')
+    await browser.waitUntil(() => !templateOnDisk('notes'), { timeoutMsg: 'the template was never deleted' })
+  })
+
+  it('opens no Settings over the question, by its shortcut or by what lies behind the backdrop', async () => {
+    await menuChoice('templates', 'Weekly report', 'Delete')
+    await waitForFocus('Cancel')
+    realKey('ctrl+comma')
+    await new Promise((resolve) => setTimeout(resolve, 500))
+    assert.equal(await dialogCount(), 1)
+
+    // The title bar's Settings button is out of reach: the page behind is inert, and focus sent there stays put.
+    const behind = await browser.execute(() => {
+      const settings = document.querySelector('button[title="Settings"]')
+      settings.focus()
+      return { inert: settings.closest('[inert]') !== null, focused: document.activeElement === settings }
+    })
+    assert.deepEqual(behind, { inert: true, focused: false })
+    await browser.keys('Escape')
+    await waitForGone(browser, '[role="dialog"]')
+    assert.equal(templateOnDisk('report'), true)
+
+    // With no question open the shortcut opens Settings, which takes the focus and gives it back on Escape.
+    await waitForFocus('Weekly report')
+    realKey('ctrl+comma')
+    const settingsFocus = await waitForFocus('Change Folder')
+    assert.equal(settingsFocus.inDialog, true)
+    await pictures('dialog-settings')
+    await browser.keys('Escape')
+    await waitForGone(browser, '[role="dialog"]')
+    await waitForFocus('Weekly report')
+  })
+
+  it('puts Save Variation on its name, saves on Enter and gives the focus back to its button', async () => {
+    await (await shown(rowXPath('templates', 'Weekly report'))).click()
+    await (await shown('//button[normalize-space()="Variations"]')).click()
+    await (await shown('//button[normalize-space()="Create Variation"]')).click()
+    const save = await shown('//*[@data-variation-view]//button[normalize-space()="Save"]')
+    await browser.execute((element) => element.focus(), save)
+    await browser.keys('Enter')
+    assert.deepEqual(await waitForFocus('#instance-name'), { text: '#instance-name', inDialog: true, ring: true })
+    await browser.keys('Escape')
+    await waitForGone(browser, '[role="dialog"]')
+    await waitForFocus('Save')
+
+    await browser.keys('Enter')
+    await waitForFocus('#instance-name')
+    // Typed into the field that has the focus, not set on it.
+    await browser.keys('Cats')
+    await pictures('dialog-save-variation')
+    for (const key of ['Tab', 'Tab', 'Tab', 'Tab']) await browser.keys(key)
+    assert.deepEqual(await focus(), { text: '#instance-name', inDialog: true, ring: true })
+    await browser.keys('Enter')
+    await waitForGone(browser, '[role="dialog"]')
+    await browser.waitUntil(() => existsSync(join(library.root, 'work', 'report', 'cats.md')), {
+      timeoutMsg: 'the variation was never saved',
+    })
+  })
+
+  it('puts a new group dialog on its field and returns the focus to its button', async () => {
+    const add = await shown('//*[@data-column="groups"]//button[@title="New Group"]')
+    await browser.execute((element) => element.focus(), add)
+    await browser.keys('Enter')
+    assert.equal((await waitForFocus('')).inDialog, true)
+    assert.equal(await browser.execute(() => document.activeElement.placeholder), 'Group name')
+    await pictures('dialog-new-group')
+    await browser.keys('Escape')
+    await waitForGone(browser, '[role="dialog"]')
+    assert.equal(await browser.execute((element) => document.activeElement === element, add), true)
+  })
+})

@@ -1,0 +1,2 @@
+export { default as ContextMenu } from './ContextMenu.vue'
+export type { ContextMenuItem } from './item'

@@ -1,0 +1,1 @@
+export { hasModalLayer, type LayerOptions, useLayer } from './useLayer'
