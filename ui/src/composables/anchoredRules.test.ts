@@ -14,6 +14,18 @@ const CORPUS = [
 ].join('\n')
 
 describe('anchored lexer rules', () => {
+  it("find marked's rule tables laid out as anchoredRules.ts expects", () => {
+    const changed = 'marked changed the layout of marked.Lexer.rules, which anchoredRules.ts rewrites: check that file'
+    const rules = marked.Lexer.rules as unknown as Record<string, Record<string, Record<string, unknown>>>
+    expect(Object.keys(rules).sort(), changed).toEqual(['block', 'inline'])
+    for (const [kind, sets] of Object.entries(rules)) {
+      expect(Object.keys(sets), `${changed} (${kind})`).toContain('gfm')
+      for (const table of Object.values(sets))
+        expect(Object.values(table).filter((rule) => rule instanceof RegExp).length, `${changed} (${kind})`).toBeGreaterThan(5)
+    }
+    expect(rules.block.gfm.paragraph, `${changed} (block.gfm.paragraph)`).toBeInstanceOf(RegExp)
+  })
+
   it.each([
     ['^a', true],
     ['^a|^b', true],

@@ -6,6 +6,10 @@ import { type MarkedExtension, marked } from 'marked'
  * rest of the text at every block and inline token, so a 20 KB text took hundreds of milliseconds instead of a few.
  * A sticky copy read from position 0 matches exactly what the anchored pattern matches, and the engine tries one
  * position only.
+ *
+ * This rewrites marked's own rule tables (`marked.Lexer.rules`, as marked 18.4.1 lays them out; the version is pinned
+ * in package.json and anchoredRules.test.ts checks the layout). It can go once the engine stops at a leading `^` by
+ * itself, or once marked compiles its anchored rules sticky.
  */
 class AnchoredRule extends RegExp {
   // Methods that build a copy of the pattern (split) get a plain one, with the flags they ask for.

@@ -12,6 +12,10 @@ const context = { slots: {}, attrs: {}, emit: () => {} }
 /**
  * Reads the markup `icon` draws with `className`, once. A long list then draws its icons as plain elements: two icon
  * component instances per row were a large part of the list's first render.
+ *
+ * It calls the icon's function components directly, as lucide-vue-next 1.0.0 builds them (the version is pinned in
+ * package.json and rowIcon.test.ts checks that the markup still matches). It can go once mounting two components per
+ * row no longer weighs on the first render of a long list.
  */
 function rowIcon(icon: LucideIcon, className: string): RowIcon {
   // The icon is a function component handing its drawing to a shared one; both are plain functions of their props.
