@@ -95,6 +95,29 @@ void App::run_on_main_thread(std::function<void()> task)
 
 void App::exit(int code) { m_backend->quit(code); }
 
+void App::request_quit()
+{
+    auto targets = m_events.page_targets(quit_requested_event);
+    // No time limit stands in for the second request: a page on a busy machine may be slow to take the first.
+    bool unanswered = m_quit_request && !m_quit_request->taken && m_quit_request->waiting > 0;
+    if (targets.empty() || unanswered)
+        return exit(0);
+    auto request = m_quit_request = std::make_shared<QuitRequest>(targets.size());
+    // A page answers false when it has no listener left (reloaded, or not yet listening again).
+    auto answered = [this, request](bool took) {
+        request->taken = request->taken || took;
+        if (--request->waiting == 0 && !request->taken)
+            exit(0);
+    };
+    auto script = page_event_script(quit_requested_event, Json());
+    for (auto const& label : targets) {
+        if (auto* target = window(label))
+            target->ask_script(script, answered);
+        else
+            answered(false);
+    }
+}
+
 void App::restart()
 {
     m_restart = true;

@@ -79,6 +79,11 @@ public:
 
     // Ends the event loop; run() then answers `code`.
     void exit(int code);
+    // Quit from the menu or its key, or the window's close button (main thread). A page that listens to
+    // `quit_requested_event` may hold unsaved work: it ends the app itself (plugin:process|exit) once that is saved
+    // or discarded. Without such a page the app ends at once, and so it does when asked again while no page has
+    // taken the last request (a hung page cannot).
+    void request_quit();
     // Ends the event loop and starts the program again once it has ended.
     void restart();
     bool restart_requested() const { return m_restart; }
@@ -96,6 +101,7 @@ public:
     int run();
 
     static constexpr int restart_exit_code = 2147483647;
+    static constexpr char const* quit_requested_event = "app:quit-requested";
 
 private:
     void on_ready();
@@ -107,6 +113,12 @@ private:
     EventRegistry m_events;
     std::map<std::string, std::unique_ptr<Window>, std::less<>> m_windows;
     bool m_restart = false;
+    // The last quit request while no page has taken it yet.
+    struct QuitRequest {
+        std::size_t waiting;
+        bool taken = false;
+    };
+    std::shared_ptr<QuitRequest> m_quit_request;
     bool m_first_call_traced = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "shell/menu.hpp"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -52,6 +53,9 @@ public:
 
     // Runs a script in the page's top frame; nothing waits for it.
     virtual void run_script(std::string const& script) = 0;
+    // Runs a script in the page's top frame and hands `done` whether it answered true. A closed window answers false
+    // at once; a page that never finishes the script (hung) never answers.
+    virtual void ask_script(std::string const& script, std::function<void(bool)> done) = 0;
 };
 
 }

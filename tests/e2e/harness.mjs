@@ -4,6 +4,7 @@ import { execFileSync, spawn, spawnSync } from 'node:child_process'
 import {
   closeSync,
   constants,
+  existsSync,
   mkdirSync,
   mkdtempSync,
   openSync,
@@ -211,16 +212,29 @@ export async function screenshot(browser, name) {
 }
 
 // The menu probe (tests/e2e/menu_probe.c) for an app started with `env` added to its environment: `choose(title)`
-// has it choose the menu item with that title, and fails at once when the probe is not there.
+// has it choose the menu item with that title, and fails at once when the probe is not there; `closeWindow()`
+// closes the main window as its close button does; `report()` answers the lines the probe writes about the open
+// popup menus ("menu: Cut|Copy|-|Select All") and About dialogs ("about-logo: 64x64").
 export function menuProbe() {
   const fifo = join(process.env.TMPDIR ?? '/tmp', `qf-menu-probe-${process.pid}-${Math.random().toString(36).slice(2)}`)
   spawnSync('mkfifo', [fifo])
+  const send = (line) => {
+    const fd = openSync(fifo, constants.O_WRONLY | constants.O_NONBLOCK)
+    writeSync(fd, `${line}\n`)
+    closeSync(fd)
+  }
+  let reports = 0
   return {
     env: { GTK_MODULES: process.env.QF_MENU_PROBE, QF_MENU_PROBE_FIFO: fifo },
-    choose(title) {
-      const fd = openSync(fifo, constants.O_WRONLY | constants.O_NONBLOCK)
-      writeSync(fd, `${title}\n`)
-      closeSync(fd)
+    choose: (title) => send(title),
+    closeWindow: () => send(':close'),
+    async report() {
+      const file = `${fifo}.report-${++reports}`
+      send(`:report ${file}`)
+      await waitFor(() => existsSync(file), 'the menu probe\'s report')
+      const lines = readFileSync(file, 'utf8').split('\n').filter(Boolean)
+      rmSync(file)
+      return lines
     },
     remove: () => rmSync(fifo, { force: true }),
   }

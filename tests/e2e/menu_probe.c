@@ -1,7 +1,11 @@
 // A GTK module for end-to-end tests (loaded with GTK_MODULES): activates menu items of the app under test by their
 // title, one per line written to the FIFO named by QF_MENU_PROBE_FIFO, as a click on the item would. A submenu's
-// title opens that submenu with its first item selected, as its mnemonic key would.
+// title opens that submenu with its first item selected, as its mnemonic key would. Two lines are commands instead:
+// ":close" closes the main window as its close button does (no window manager runs under Xvfb to draw one), and
+// ":report PATH" writes to PATH what the app shows that the page cannot see: the items of each open popup menu and
+// the logo of an open About dialog.
 #include <fcntl.h>
+#include <glib/gstdio.h>
 #include <gtk/gtk.h>
 #include <string.h>
 
@@ -37,6 +41,62 @@ static gboolean activate_in(GtkWidget* widget, char const* title)
     return FALSE;
 }
 
+static void report_menu_item(GtkWidget* widget, gpointer data)
+{
+    GString* line = data;
+    if (!GTK_IS_MENU_ITEM(widget) || !gtk_widget_get_visible(widget))
+        return;
+    char const* label = gtk_menu_item_get_label(GTK_MENU_ITEM(widget));
+    g_string_append_printf(line, "%s%s", line->len ? "|" : "", GTK_IS_SEPARATOR_MENU_ITEM(widget) ? "-" : label ? label : "");
+}
+
+// One line per open popup menu ("menu: Cut|Copy|-|Select All") and per About dialog ("about-logo: 64x64" or
+// "about-logo: none"), written whole with a rename so that the reader never sees half of it.
+static void report(char const* path)
+{
+    GString* out = g_string_new(NULL);
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* it = windows; it; it = it->next) {
+        GtkWidget* window = it->data;
+        if (!gtk_widget_get_visible(window))
+            continue;
+        GtkWidget* child = gtk_bin_get_child(GTK_BIN(window));
+        if (child && GTK_IS_MENU(child)) {
+            GString* line = g_string_new(NULL);
+            gtk_container_foreach(GTK_CONTAINER(child), report_menu_item, line);
+            g_string_append_printf(out, "menu: %s\n", line->str);
+            g_string_free(line, TRUE);
+        }
+        if (GTK_IS_ABOUT_DIALOG(window)) {
+            GdkPixbuf* logo = gtk_about_dialog_get_logo(GTK_ABOUT_DIALOG(window));
+            if (logo)
+                g_string_append_printf(out, "about-logo: %dx%d\n", gdk_pixbuf_get_width(logo), gdk_pixbuf_get_height(logo));
+            else
+                g_string_append(out, "about-logo: none\n");
+        }
+    }
+    g_list_free(windows);
+    gchar* partial = g_strconcat(path, ".part", NULL);
+    if (g_file_set_contents(partial, out->str, -1, NULL))
+        g_rename(partial, path);
+    g_free(partial);
+    g_string_free(out, TRUE);
+}
+
+static void close_main_window(void)
+{
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* it = windows; it; it = it->next) {
+        GtkWindow* window = it->data;
+        if (gtk_window_get_window_type(window) == GTK_WINDOW_TOPLEVEL && !gtk_window_get_transient_for(window)
+            && gtk_widget_get_visible(GTK_WIDGET(window))) {
+            gtk_window_close(window);
+            break;
+        }
+    }
+    g_list_free(windows);
+}
+
 static gboolean on_line(GIOChannel* channel, GIOCondition condition, gpointer data)
 {
     (void)condition;
@@ -44,6 +104,18 @@ static gboolean on_line(GIOChannel* channel, GIOCondition condition, gpointer da
     char* line = NULL;
     while (g_io_channel_read_line(channel, &line, NULL, NULL, NULL) == G_IO_STATUS_NORMAL && line) {
         g_strchomp(line);
+        if (strcmp(line, ":close") == 0) {
+            close_main_window();
+            g_free(line);
+            line = NULL;
+            continue;
+        }
+        if (g_str_has_prefix(line, ":report ")) {
+            report(line + strlen(":report "));
+            g_free(line);
+            line = NULL;
+            continue;
+        }
         GList* windows = gtk_window_list_toplevels();
         gboolean found = FALSE;
         for (GList* it = windows; it && !found; it = it->next)

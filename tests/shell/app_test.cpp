@@ -5,6 +5,7 @@
 #include "fake_backend.hpp"
 
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace quillforge {
 namespace {
@@ -46,7 +47,9 @@ protected:
             setup_ran = true;
             return {};
         };
-        app.emplace(std::move(context), std::move(parts), std::make_unique<FakeBackend>());
+        auto fake = std::make_unique<FakeBackend>();
+        backend = fake.get();
+        app.emplace(std::move(context), std::move(parts), std::move(fake));
         app->run();
     }
 
@@ -61,6 +64,7 @@ protected:
     FakeWindow& window(std::string const& label) { return static_cast<FakeWindow&>(*app->window(label)); }
 
     std::optional<App> app;
+    FakeBackend* backend = nullptr;
     bool setup_ran = false;
 };
 
@@ -113,6 +117,45 @@ TEST_F(AppTest, DeliversEventsToListeningPagesAndNativeHandlers)
         std::vector<std::string> { R"(window.__shell&&window.__shell.emit("menu:check-updates","now"))" });
     EXPECT_TRUE(window("other").scripts.empty());
     EXPECT_EQ(native, "now");
+}
+
+TEST_F(AppTest, QuitAsksTheListeningPageAndEndsWhenItCannotAnswer)
+{
+    enum class Page { Absent, Takes, Declines, Hangs };
+    struct Case {
+        Page page;
+        bool ended_at_once;
+        bool ended_when_asked_again;
+    };
+    for (auto [page, ended_at_once, ended_when_asked_again] : {
+             Case { Page::Absent, true, true },
+             Case { Page::Takes, false, false },
+             Case { Page::Declines, true, true },
+             Case { Page::Hangs, false, true },
+         }) {
+        SetUp();
+        SCOPED_TRACE(int(page));
+        if (page != Page::Absent) {
+            ASSERT_TRUE(call(R"({"cmd":"plugin:event|listen","args":{"event":"app:quit-requested","handler":1}})").ok);
+        }
+        auto& main = window("main");
+        auto ask = [&] {
+            app->request_quit();
+            if (page != Page::Absent && page != Page::Hangs && !main.questions.empty())
+                std::exchange(main.questions.back(), nullptr)(page == Page::Takes);
+        };
+        ask();
+        if (page != Page::Absent) {
+            ASSERT_EQ(main.questions.size(), 1u);
+            EXPECT_EQ(main.scripts.back(), R"(window.__shell&&window.__shell.emit("app:quit-requested",null))");
+        }
+        EXPECT_EQ(backend->quits > 0, ended_at_once);
+        // A page that took the first request is asked again; one that never answered is not waited for twice.
+        ask();
+        EXPECT_EQ(main.questions.size(), page == Page::Absent ? 0u : page == Page::Hangs ? 1u : 2u);
+        EXPECT_EQ(backend->quits > 0, ended_when_asked_again);
+        EXPECT_EQ(backend->code, 0);
+    }
 }
 
 }

@@ -38,9 +38,16 @@ public:
     std::optional<std::string> theme() const override { return std::nullopt; }
     void set_menu(Menu const&) override { actions.push_back("menu"); }
     void run_script(std::string const& script) override { scripts.push_back(script); }
+    void ask_script(std::string const& script, std::function<void(bool)> done) override
+    {
+        scripts.push_back(script);
+        questions.push_back(std::move(done));
+    }
 
     std::vector<std::string> actions;
     std::vector<std::string> scripts;
+    // What each asked script is waiting to be answered with.
+    std::vector<std::function<void(bool)>> questions;
 
 private:
     std::string m_label;
@@ -54,7 +61,11 @@ public:
         on_ready();
         return code;
     }
-    void quit(int exit_code) override { code = exit_code; }
+    void quit(int exit_code) override
+    {
+        code = exit_code;
+        ++quits;
+    }
     void post(std::function<void()> task) override { task(); }
     bool on_main_thread() const override { return true; }
     std::unique_ptr<Window> create_window(App&, WindowConfig const& config) override
@@ -62,6 +73,7 @@ public:
         return std::make_unique<FakeWindow>(config.label);
     }
     int code = 0;
+    int quits = 0;
 };
 
 }

@@ -1,6 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { flushPromises, mount } from '@vue/test-utils'
 import type { ElectronAPI } from '@/bridge'
+import { useUnsavedChanges } from '@/composables/useUnsavedChanges'
 import { useUpdater } from '@/composables/useUpdater'
 import { useWhatsNew } from '@/composables/useWhatsNew'
 import App from './App.vue'
@@ -10,23 +11,25 @@ const shell = vi.hoisted(() => ({
   calls: [] as string[],
   check: vi.fn(),
   relaunch: vi.fn(),
-  menuHandler: null as null | (() => void),
+  exit: vi.fn(),
+  handlers: {} as Record<string, () => void>,
   unlisten: vi.fn(),
   listen: vi.fn(),
 }))
 vi.mock('@/shell', () => shell)
 
-let answerCheck: (update: unknown) => void
+let answerCheck: ((update: unknown) => void) | undefined
 beforeEach(() => {
   shell.calls.length = 0
   shell.unlisten.mockReset()
+  shell.exit.mockReset()
   shell.check.mockReset().mockImplementation(() => {
     shell.calls.push('check')
     return new Promise((resolve) => (answerCheck = resolve))
   })
   shell.listen.mockReset().mockImplementation(async (event: string, handler: () => void) => {
     shell.calls.push(`listen ${event}`)
-    shell.menuHandler = handler
+    shell.handlers[event] = handler
     return shell.unlisten
   })
   localStorage.clear()
@@ -38,7 +41,10 @@ beforeEach(() => {
     onDeepLinkImport: () => () => {},
   } as unknown as ElectronAPI
 })
-afterEach(() => {
+afterEach(async () => {
+  // A check still on its way would hold the module-wide updater busy for the next case.
+  answerCheck?.(null)
+  await flushPromises()
   useUpdater().dismiss()
   useWhatsNew().close()
   delete window.electronAPI
@@ -53,22 +59,41 @@ describe('App', () => {
   it('decides on What\'s New, starts the silent check without waiting for it, then subscribes to the menu', async () => {
     const app = mountApp()
     await flushPromises()
-    expect(shell.calls).toEqual(['getVersion', 'check', 'listen menu:check-updates'])
+    expect(shell.calls).toEqual(['getVersion', 'check', 'listen menu:check-updates', 'listen app:quit-requested'])
     expect(localStorage.getItem('quillforge:lastSeenVersion')).toBe('0.3.2')
 
     // Silent: no notice when the feed has nothing newer.
-    answerCheck(null)
+    answerCheck!(null)
     await flushPromises()
     expect(document.body.textContent).not.toContain("You're on the latest version.")
 
-    shell.menuHandler!()
-    answerCheck(null)
+    shell.handlers['menu:check-updates']()
+    answerCheck!(null)
     await flushPromises()
     expect(shell.check).toHaveBeenCalledTimes(2)
     expect(document.body.textContent).toContain("You're on the latest version.")
 
     app.unmount()
-    expect(shell.unlisten).toHaveBeenCalledOnce()
+    expect(shell.unlisten).toHaveBeenCalledTimes(2)
+  })
+
+  it('quits at once with nothing unsaved, and otherwise only after the guard\'s Discard', async () => {
+    const guard = useUnsavedChanges()
+    mountApp()
+    await flushPromises()
+    shell.handlers['app:quit-requested']()
+    expect(shell.exit).toHaveBeenCalledOnce()
+
+    shell.exit.mockReset()
+    guard.setHasUnsavedChanges(true)
+    shell.handlers['app:quit-requested']()
+    expect(guard.showDialog.value).toBe(true)
+    guard.handleCancel()
+    expect(shell.exit).not.toHaveBeenCalled()
+
+    shell.handlers['app:quit-requested']()
+    guard.handleDiscard()
+    expect(shell.exit).toHaveBeenCalledOnce()
   })
 
   it('ends a subscription that is registered only after the app went away', async () => {
@@ -84,7 +109,7 @@ describe('App', () => {
   it('puts What\'s New above an update found at start', async () => {
     localStorage.setItem('quillforge:lastSeenVersion', '0.3.1')
     mountApp()
-    answerCheck({ version: '0.4.0', body: '', downloadAndInstall: vi.fn() })
+    answerCheck!({ version: '0.4.0', body: '', downloadAndInstall: vi.fn() })
     await flushPromises()
     const dialogs = [...document.body.querySelectorAll('[role="dialog"]')].map((dialog) => dialog.textContent)
     expect(dialogs).toHaveLength(2)

@@ -102,7 +102,7 @@ void act(ItemAction const& action)
     case PredefinedItem::About:
         return show_about(window, action.item.about.value_or(AboutMetadata {}));
     case PredefinedItem::Quit:
-        return action.app->exit(0);
+        return action.app->request_quit();
     case PredefinedItem::Undo:
         return history_step(action.view, "historyUndo", "undo");
     case PredefinedItem::Redo:

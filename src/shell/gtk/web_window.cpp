@@ -1,6 +1,7 @@
 #include "shell/gtk/web_window.hpp"
 
 #include "shell/app.hpp"
+#include "shell/gtk/context_menu.hpp"
 #include "shell/gtk/gobject_ptr.hpp"
 #include "shell/gtk/menu_bar.hpp"
 #include "shell/page_address.hpp"
@@ -151,7 +152,33 @@ public:
             nullptr, nullptr, nullptr);
     }
 
+    void ask_script(std::string const& script, std::function<void(bool)> done) const
+    {
+        webkit_web_view_evaluate_javascript(view.get(), script.c_str(), gssize(script.size()), nullptr, nullptr,
+            pending_scripts.get(), on_script_answer, new std::function<void(bool)>(std::move(done)));
+    }
+
+    // Cancelled when the window closes: an answer arriving after that must not reach its asker.
+    GObjectPtr<GCancellable> pending_scripts = GObjectPtr<GCancellable>::adopt(g_cancellable_new());
+
 private:
+    static void on_script_answer(GObject* view, GAsyncResult* result, gpointer data)
+    {
+        std::unique_ptr<std::function<void(bool)>> done(static_cast<std::function<void(bool)>*>(data));
+        GError* error = nullptr;
+        auto* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
+        if (!value) {
+            bool cancelled = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+            g_error_free(error);
+            if (!cancelled)
+                (*done)(false);
+            return;
+        }
+        bool answer = jsc_value_is_boolean(value) && jsc_value_to_boolean(value);
+        g_object_unref(value);
+        (*done)(answer);
+    }
+
     // None before the window is realized.
     GdkWindowState state() const
     {
@@ -201,6 +228,7 @@ WebWindow::WebWindow(App& app, WindowConfig const& config, WebKitWebContext* con
     webkit_web_view_set_background_color(view, &background);
     g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
     g_signal_connect(view, "button-press-event", G_CALLBACK(on_button_press), this);
+    g_signal_connect(view, "context-menu", G_CALLBACK(on_context_menu), nullptr);
 
     widgets.window = GObjectPtr<GtkWidget>::ref_sink(gtk_window_new(GTK_WINDOW_TOPLEVEL));
     auto* window = widgets.gtk_window();
@@ -217,6 +245,7 @@ WebWindow::WebWindow(App& app, WindowConfig const& config, WebKitWebContext* con
     widgets.content = GObjectPtr<GtkWidget>::ref_sink(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0));
     gtk_box_pack_end(GTK_BOX(widgets.content.get()), GTK_WIDGET(view), TRUE, TRUE, 0);
     gtk_container_add(GTK_CONTAINER(window), widgets.content.get());
+    g_signal_connect(window, "delete-event", G_CALLBACK(on_delete), this);
     g_signal_connect(window, "destroy", G_CALLBACK(on_destroy), this);
     // A page (or a WebDriver session) closing its view closes the window with it.
     g_signal_connect_object(view, "close", G_CALLBACK(gtk_widget_destroy), window, G_CONNECT_SWAPPED);
@@ -238,6 +267,7 @@ WebWindow::~WebWindow()
 std::unique_ptr<WebWindow::Widgets> WebWindow::release_widgets()
 {
     auto widgets = std::move(m_widgets);
+    g_cancellable_cancel(widgets->pending_scripts.get());
     // WebKit may keep the content manager beyond the window, and a message arriving then must not reach us.
     for (gpointer instance : { gpointer(widgets->content_manager.get()), gpointer(widgets->view.get()), gpointer(widgets->window.get()) })
         g_signal_handlers_disconnect_by_data(instance, this);
@@ -295,6 +325,13 @@ gboolean WebWindow::on_button_press(GtkWidget*, GdkEventButton* event, gpointer 
     if (event->type == GDK_BUTTON_PRESS)
         window.m_press = { event->button, int(event->x_root), int(event->y_root), event->time };
     return FALSE;
+}
+
+// The close button quits as the menu's Quit does: the page may first have unsaved work to ask about.
+gboolean WebWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self)
+{
+    static_cast<WebWindow*>(self)->m_app.request_quit();
+    return TRUE;
 }
 
 void WebWindow::on_destroy(GtkWidget*, gpointer self)
@@ -355,6 +392,13 @@ void WebWindow::set_menu(Menu const& menu)
 void WebWindow::run_script(std::string const& script)
 {
     when_open([&](Widgets& widgets) { widgets.run_script(script); });
+}
+
+void WebWindow::ask_script(std::string const& script, std::function<void(bool)> done)
+{
+    if (!m_widgets)
+        return done(false);
+    m_widgets->ask_script(script, std::move(done));
 }
 
 }

@@ -47,6 +47,7 @@ public:
     std::optional<std::string> theme() const override;
     void set_menu(Menu const& menu) override;
     void run_script(std::string const& script) override;
+    void ask_script(std::string const& script, std::function<void(bool)> done) override;
 
 private:
     // The GTK objects of the open window and what each operation does with them.
@@ -66,6 +67,7 @@ private:
     static gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer self);
     static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer);
     static gboolean on_button_press(GtkWidget*, GdkEventButton* event, gpointer self);
+    static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
     static void on_destroy(GtkWidget*, gpointer self);
 
     // Disconnects every handler that calls back into this object, then lets go of the widgets.

@@ -47,16 +47,19 @@
     removeListener(id) {
       listeners.delete(id)
     },
-    // Called by the native side for each event sent to this page.
+    // Called by the native side for each event sent to this page; answers whether any listener got it.
     emit(event, payload) {
+      let delivered = false
       for (const [id, listener] of [...listeners]) {
         if (listener.event !== event) continue
+        delivered = true
         try {
           listener.handler({ event, id, payload })
         } catch (error) {
           console.error(error)
         }
       }
+      return delivered
     },
   }
   Object.defineProperty(window, '__shell', { value: Object.freeze(shell) })
