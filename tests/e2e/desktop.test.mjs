@@ -1,9 +1,19 @@
-// What the desktop shows around the page: the web view's context menu on a real right click. The menu probe reads
-// the native menus.
+// What the desktop shows around the page: the web view's context menu on a real right click, the About box, and
+// the report of an update check chosen from the menu. The menu probe reads the native menus and dialogs.
 import assert from 'node:assert/strict'
 import { execFileSync, spawnSync } from 'node:child_process'
 import { after, before, describe, it } from 'node:test'
-import { invokeFromPage, makeLibrary, menuProbe, startApp, startXvfb, TIMEOUT } from './harness.mjs'
+import {
+  invokeFromPage,
+  makeLibrary,
+  menuProbe,
+  screenshot,
+  screenshotFile,
+  setTheme,
+  startApp,
+  startXvfb,
+  TIMEOUT,
+} from './harness.mjs'
 
 let xvfb
 let session
@@ -18,6 +28,7 @@ before(async () => {
   library = makeLibrary({ work: { notes: '---\nname: "Notes"\n---\n\nfirst line\n' } })
   xvfb = await startXvfb()
   probe = menuProbe()
+  // The harness's update feed is a port where nothing listens: every check fails.
   session = await startApp(xvfb.display, undefined, probe.env, { rootFolder: library.root })
   await session.browser.waitUntil(() => session.browser.execute(() => document.body.classList.contains('ready')))
 })
@@ -79,5 +90,43 @@ describe('the web view\'s context menu', () => {
     assert.notEqual(items[0], '-')
     assert.notEqual(items.at(-1), '-')
     xdotool('key', 'Escape')
+  })
+})
+
+describe('the About box', () => {
+  it('shows the app\'s icon', async () => {
+    probe.choose('About Quillforge')
+    let about
+    for (const deadline = Date.now() + TIMEOUT; !about && Date.now() < deadline; await pause(200))
+      about = (await probe.report()).find((line) => line.startsWith('about-logo: '))
+    assert.equal(about, 'about-logo: 64x64')
+    const box = xdotool('search', '--sync', '--onlyvisible', '--name', '^About Quillforge$').split('\n')[0]
+    await pause(500)
+    execFileSync('import', ['-window', 'root', '-crop', '1280x800+0+0', '+repage', screenshotFile('about-dark')], {
+      env: { ...process.env, DISPLAY: xvfb.display },
+    })
+    xdotool('windowfocus', '--sync', box)
+    xdotool('key', 'Escape')
+  })
+})
+
+describe('an update check chosen from the menu', () => {
+  it('reports its failure with the error\'s text, where the start-up check stayed silent', async () => {
+    const { browser } = session
+    const alerts = () =>
+      browser.execute(() => [...document.querySelectorAll('[role="alert"]')].map((alert) => alert.innerText.trim()))
+    assert.deepEqual(await alerts(), [])
+    const { err } = await invokeFromPage(browser, 'plugin:updater|check')
+    assert.ok(err, 'the check did not fail')
+
+    probe.choose('Check for Updates\u2026')
+    await browser.waitUntil(async () => (await alerts()).length === 1, { timeoutMsg: 'no report of the failed check' })
+    assert.deepEqual(await alerts(), [`Update check failed: ${err}`])
+    for (const theme of ['light', 'dark']) {
+      await setTheme(browser, theme)
+      await screenshot(browser, `update-check-failed-${theme}`)
+    }
+    await (await browser.$('[aria-label="Dismiss"]')).click()
+    await browser.waitUntil(async () => (await alerts()).length === 0, { timeoutMsg: 'the report stayed' })
   })
 })

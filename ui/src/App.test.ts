@@ -96,6 +96,23 @@ describe('App', () => {
     expect(shell.exit).toHaveBeenCalledOnce()
   })
 
+  it('reports a failed check chosen from the menu with its text, and keeps the start-up check silent', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => {})
+    shell.check.mockReset().mockRejectedValue('Could not connect to server')
+    mountApp()
+    await flushPromises()
+    expect(document.body.querySelector('[role="alert"]')).toBeNull()
+
+    shell.handlers['menu:check-updates']()
+    await flushPromises()
+    expect(document.body.querySelector('[role="alert"]')?.textContent).toContain(
+      'Update check failed: Could not connect to server',
+    )
+    document.body.querySelector<HTMLButtonElement>('[aria-label="Dismiss"]')!.click()
+    await flushPromises()
+    expect(useUpdater().checkFailed.value).toBe(false)
+  })
+
   it('ends a subscription that is registered only after the app went away', async () => {
     let registered!: () => void
     shell.listen.mockImplementation(() => new Promise((resolve) => (registered = () => resolve(shell.unlisten))))

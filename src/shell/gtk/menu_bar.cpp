@@ -68,6 +68,13 @@ void show_about(GtkWindow* parent, AboutMetadata const& about)
     gtk_about_dialog_set_version(box, about.version.c_str());
     gtk_about_dialog_set_copyright(box, about.copyright.c_str());
     // The web site stays out of the box, as in the macOS About panel.
+    // Without a logo of its own the box shows a missing-image sign: it shows the window's icon instead.
+    if (auto* icon = gtk_window_get_icon(parent)) {
+        constexpr int logo_size = 64;
+        auto* logo = gdk_pixbuf_scale_simple(icon, logo_size, logo_size, GDK_INTERP_BILINEAR);
+        gtk_about_dialog_set_logo(box, logo);
+        g_object_unref(logo);
+    }
     gtk_window_set_transient_for(GTK_WINDOW(dialog), parent);
     gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
     g_signal_connect(dialog, "response", G_CALLBACK(gtk_widget_destroy), nullptr);

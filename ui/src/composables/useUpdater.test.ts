@@ -69,7 +69,7 @@ describe('checkForUpdates', () => {
   it.each([
     ['a visible', { silent: false }, true],
     ['a silent', { silent: true }, false],
-  ])('records the failure of %s check, logging it only when visible', async (_, options, logs) => {
+  ])('records the failure of %s check, logging and reporting it only when visible', async (_, options, logs) => {
     const updater = await freshUpdater()
     shell.check.mockRejectedValueOnce('the feed answered 404').mockRejectedValueOnce(new Error('no route'))
     await updater.checkForUpdates(options)
@@ -79,6 +79,12 @@ describe('checkForUpdates', () => {
     expect(updater.available.value).toBe(false)
     expect(updater.checking.value).toBe(false)
     expect(logged.mock.calls.map((call) => call[0])).toEqual(logs ? ['Update check failed:', 'Update check failed:'] : [])
+    expect(updater.checkFailed.value).toBe(logs)
+
+    // The next check starts without the old report; a success leaves none.
+    shell.check.mockResolvedValue(null)
+    await updater.checkForUpdates(options)
+    expect(updater.checkFailed.value).toBe(false)
   })
 
   it('runs one check for two quick choices, and the next one after it ends', async () => {

@@ -10,6 +10,8 @@ const downloading = ref(false)
 const progress = ref(0)
 const upToDate = ref(false)
 const error = ref<string | null>(null)
+// A check the user asked for failed: its notice shows `error` until dismissed or the next check.
+const checkFailed = ref(false)
 
 let totalBytes = 0
 let receivedBytes = 0
@@ -26,6 +28,7 @@ async function checkForUpdates(options: { silent?: boolean } = {}): Promise<void
   checking.value = true
   error.value = null
   upToDate.value = false
+  checkFailed.value = false
   try {
     const found = await check()
     if (found) {
@@ -39,7 +42,10 @@ async function checkForUpdates(options: { silent?: boolean } = {}): Promise<void
     }
   } catch (failure) {
     error.value = messageOf(failure)
-    if (!silent) console.error('Update check failed:', failure)
+    if (!silent) {
+      console.error('Update check failed:', failure)
+      checkFailed.value = true
+    }
   } finally {
     checking.value = false
   }
@@ -83,6 +89,23 @@ function dismiss() {
   available.value = false
 }
 
+function dismissCheckFailure() {
+  checkFailed.value = false
+}
+
 export function useUpdater() {
-  return { available, update, checking, downloading, progress, upToDate, error, checkForUpdates, installUpdate, dismiss }
+  return {
+    available,
+    update,
+    checking,
+    downloading,
+    progress,
+    upToDate,
+    error,
+    checkFailed,
+    checkForUpdates,
+    installUpdate,
+    dismiss,
+    dismissCheckFailure,
+  }
 }
