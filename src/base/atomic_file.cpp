@@ -65,8 +65,12 @@ Result<void> refuse_final_link(std::filesystem::path const& path)
     return {};
 }
 
-Result<void> replace_file(
-    std::filesystem::path const& path, std::string_view content, mode_t new_file_mode, FinalLink final_link)
+namespace {
+
+// The steps of both replaces. With `unchanged_since`, its check is the last thing before the rename, so that another
+// writer can slip in only between that check and the rename itself.
+Result<bool> replace(std::filesystem::path const& path, std::string_view content, mode_t new_file_mode,
+    FinalLink final_link, FileSnapshot const* unchanged_since)
 {
     // A link planted after this check is itself replaced by the rename, so nothing outside is written either way.
     if (final_link == FinalLink::Refuse)
@@ -90,14 +94,32 @@ Result<void> replace_file(
             return std::unexpected(created.error());
     }
     auto filled = fill(std::move(file), content, keep_mode);
+    if (filled && unchanged_since && !unchanged_since->unchanged()) {
+        fs::remove_file(temporary);
+        return false;
+    }
     if (filled)
         filled = fs::rename(temporary, target);
     if (!filled) {
         fs::remove_file(temporary);
-        return filled;
+        return std::unexpected(std::move(filled).error());
     }
     sync_folder(folder);
+    return true;
+}
+
+}
+
+Result<void> replace_file(
+    std::filesystem::path const& path, std::string_view content, mode_t new_file_mode, FinalLink final_link)
+{
+    TRY(replace(path, content, new_file_mode, final_link, nullptr));
     return {};
+}
+
+Result<bool> replace_file_if_unchanged(FileSnapshot const& snapshot, std::string_view content, FinalLink final_link)
+{
+    return replace(snapshot.path(), content, 0666, final_link, &snapshot);
 }
 
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/error.hpp"
+#include "base/file_snapshot.hpp"
 
 #include <filesystem>
 #include <string_view>
@@ -18,6 +19,11 @@ namespace quillforge {
 // never reach outside it, so there a link is refused and nothing changes.
 enum class FinalLink { Follow, Refuse };
 Result<void> replace_file(std::filesystem::path const& path, std::string_view content, mode_t new_file_mode = 0666,
+    FinalLink final_link = FinalLink::Follow);
+
+// replace_file for a file its caller has read: the rename happens only while the file is still what `snapshot`
+// read, checked right before it. Answers false, with nothing changed, when another writer came first.
+Result<bool> replace_file_if_unchanged(FileSnapshot const& snapshot, std::string_view content,
     FinalLink final_link = FinalLink::Follow);
 
 // The refusal `replace_file` gives for a link with FinalLink::Refuse, for callers that must check before they act.

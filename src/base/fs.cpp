@@ -207,6 +207,28 @@ Result<std::string> read_file(Path const& path) { return read_all(UniqueFd(::ope
 
 Result<std::string> read_text_file(Path const& path) { return require_utf8(read_file(path)); }
 
+Result<OpenedFile> read_file_keeping_open(Path const& path)
+{
+    UniqueFd file(::open(path.c_str(), read_flags));
+    auto content = TRY(read_all(file, "open"));
+    return OpenedFile { std::move(file), std::move(content) };
+}
+
+Result<std::string> read_again(UniqueFd const& file)
+{
+    if (::lseek(file.get(), 0, SEEK_SET) != 0)
+        return last_os_error("lseek");
+    return read_all(file, "open");
+}
+
+Result<struct stat> status(UniqueFd const& file)
+{
+    struct stat st {};
+    if (::fstat(file.get(), &st) != 0)
+        return last_os_error("fstat");
+    return st;
+}
+
 Result<struct stat> status_at(DirectoryReader const& folder, std::string const& relative)
 {
     struct stat st {};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/error.hpp"
+#include "base/unique_fd.hpp"
 
 #include <dirent.h>
 #include <filesystem>
@@ -44,6 +45,17 @@ extern std::size_t const max_file_size;
 Result<std::string> read_file(Path const& path);
 // The whole content of a file that must be UTF-8; otherwise "stream did not contain valid UTF-8".
 Result<std::string> read_text_file(Path const& path);
+
+// read_file that hands the open descriptor back too, so that the caller can look at the same file again later.
+struct OpenedFile {
+    UniqueFd file;
+    std::string content;
+};
+Result<OpenedFile> read_file_keeping_open(Path const& path);
+// The whole content of an open file once more, from its start, with read_file's limits.
+Result<std::string> read_again(UniqueFd const& file);
+// fstat(2).
+Result<struct stat> status(UniqueFd const& file);
 
 // Entries of one folder, "." and ".." left out, in the order the system returns them.
 class DirectoryReader;

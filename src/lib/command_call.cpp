@@ -47,6 +47,11 @@ void respond_parsed_template(CommandCall& call, Result<ParsedTemplate> parsed)
     respond_record(call, std::move(parsed), write_parsed_template_json);
 }
 
+void respond_save_outcome(CommandCall& call, Result<SaveOutcome> outcome)
+{
+    respond_record(call, std::move(outcome), write_save_outcome_json);
+}
+
 void respond_access_check(CommandCall& call, AccessCheckResult const& result)
 {
     std::string out;

@@ -26,6 +26,7 @@ void respond_group(CommandCall& call, Result<Group> group);
 void respond_template(CommandCall& call, Result<Template> tmpl);
 void respond_instance(CommandCall& call, Result<Instance> instance);
 void respond_parsed_template(CommandCall& call, Result<ParsedTemplate> parsed);
+void respond_save_outcome(CommandCall& call, Result<SaveOutcome> outcome);
 void respond_access_check(CommandCall& call, AccessCheckResult const& result);
 
 }

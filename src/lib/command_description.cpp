@@ -16,6 +16,7 @@ Result<ArgValue> read_arg(ArgReader const& reader, ArgDescription const& descrip
     case ArgKind::Inputs:
         return description.optional ? as_value(reader.optional_inputs(description.name)) : as_value(reader.inputs(description.name));
     case ArgKind::Values: return as_value(reader.values(description.name));
+    case ArgKind::Flag: return as_value(reader.flag(description.name));
     }
     fatal("unknown argument kind");
 }

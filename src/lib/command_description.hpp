@@ -18,7 +18,7 @@ namespace quillforge {
 
 enum class CommandMode { Sync, Async };
 
-enum class ArgKind { Text, Inputs, Values };
+enum class ArgKind { Text, Inputs, Values, Flag };
 
 // One argument as the page sends it; an optional one may also be absent or null.
 struct ArgDescription {
@@ -30,14 +30,15 @@ struct ArgDescription {
 inline constexpr bool optional_arg = true;
 
 // A read argument. Its type follows from the kind and optionality: a text is std::string, or std::optional of it
-// when optional; inputs are InputsMap in the same way; values are ValuesMap.
-using ArgValue = std::variant<std::string, std::optional<std::string>, InputsMap, std::optional<InputsMap>, ValuesMap>;
+// when optional; inputs are InputsMap in the same way; values are ValuesMap; a flag, always optional, is bool.
+using ArgValue
+    = std::variant<std::string, std::optional<std::string>, InputsMap, std::optional<InputsMap>, ValuesMap, bool>;
 
 // Reads the arguments in their order; the first refusal is the text the page receives.
 Result<std::vector<ArgValue>> read_args(ArgReader const& reader, std::span<ArgDescription const> descriptions);
 
 // save_instance has the most arguments; the fixed room lets each area's table be a compile-time constant.
-inline constexpr std::size_t max_command_args = 8;
+inline constexpr std::size_t max_command_args = 9;
 
 // One command: its name, where it runs, its arguments, and the body that receives them read, in the same order.
 struct CommandDescription {
@@ -73,6 +74,10 @@ struct ArgType<std::optional<InputsMap>> {
 template<>
 struct ArgType<ValuesMap> {
     static constexpr ArgDescription shape { {}, ArgKind::Values, false };
+};
+template<>
+struct ArgType<bool> {
+    static constexpr ArgDescription shape { {}, ArgKind::Flag, true };
 };
 
 template<typename P>

@@ -194,6 +194,16 @@ Result<std::optional<std::string>> ArgReader::optional_text(std::string_view key
     return std::move(*text);
 }
 
+Result<bool> ArgReader::flag(std::string_view key) const
+{
+    auto const* value = member(key);
+    if (!value || value->is_null())
+        return false;
+    if (!value->is_boolean())
+        return refuse(key, invalid_type_reason(*value, "a boolean"));
+    return value->get<bool>();
+}
+
 Result<InputsMap> ArgReader::inputs(std::string_view key) const
 {
     auto const* value = member(key);

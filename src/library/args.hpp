@@ -26,6 +26,8 @@ public:
 
     Result<std::string> text(std::string_view key) const;
     Result<std::optional<std::string>> optional_text(std::string_view key) const;
+    // A boolean that may be left out: absent or null is false.
+    Result<bool> flag(std::string_view key) const;
     Result<InputsMap> inputs(std::string_view key = "inputs") const;
     Result<std::optional<InputsMap>> optional_inputs(std::string_view key = "inputs") const;
     Result<ValuesMap> values(std::string_view key = "values") const;

@@ -2,6 +2,7 @@
 #include "base/unicode.hpp"
 #include "library/frontmatter.hpp"
 #include "library/instances.hpp"
+#include "library/library_files.hpp"
 #include "library/paths.hpp"
 
 #include <algorithm>
@@ -48,8 +49,11 @@ std::vector<Instance> get_instances(SettingsLocation const& location, std::strin
     }
     std::vector<std::optional<Instance>> read(files.size());
     parallel_for(files.size(), pool.spawn, pool.helpers, [&](std::size_t i) {
-        if (auto text = fs::read_text_file_at(*reader, files[i].first))
+        if (auto text = fs::read_text_file_at(*reader, files[i].first)) {
             read[i] = parse_instance_file(*text, trim_md_extension(files[i].second));
+            if (read[i])
+                read[i]->version = file_version(*text);
+        }
     });
     for (auto& instance : read) {
         if (instance)
@@ -59,16 +63,25 @@ std::vector<Instance> get_instances(SettingsLocation const& location, std::strin
     return instances;
 }
 
+Result<Instance> read_instance(SettingsLocation const& location, std::string_view group_id,
+    std::string_view template_id, std::string_view instance_id)
+{
+    auto path = TRY(instance_file_path(location, group_id, template_id, instance_id));
+    auto text = TRY(fs::read_text_file(path));
+    auto instance = parse_instance_file(text, std::string(instance_id));
+    if (!instance)
+        return fail("the file has no front matter, so it holds no variation");
+    instance->version = file_version(text);
+    return std::move(*instance);
+}
+
 std::optional<Instance> get_instance(SettingsLocation const& location, std::string_view group_id,
     std::string_view template_id, std::string_view instance_id)
 {
-    auto path = instance_file_path(location, group_id, template_id, instance_id);
-    if (!path)
+    auto found = read_instance(location, group_id, template_id, instance_id);
+    if (!found)
         return std::nullopt;
-    auto text = fs::read_text_file(*path);
-    if (!text)
-        return std::nullopt;
-    return parse_instance_file(*text, std::string(instance_id));
+    return std::move(*found);
 }
 
 }

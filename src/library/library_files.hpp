@@ -1,8 +1,10 @@
 #pragma once
 
 #include "base/error.hpp"
+#include "library/records.hpp"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +23,16 @@ Result<void> remove_if_present(std::filesystem::path const& path);
 // an error naming it, so a library from elsewhere cannot make a save write outside it. Every library save goes
 // through here so that none can leave out the link refusal, which replace_file does not make by default.
 Result<void> write_library_file(std::filesystem::path const& path, std::string_view text);
+
+// The version of a library file that the page keeps while it edits it: a digest of the file's bytes, so equal bytes
+// are the same version however they came about (a sync service rewriting a file unchanged asks nothing).
+std::string file_version(std::string_view bytes);
+
+// write_library_file for an edited file: it writes only while the file still holds the bytes of `expected_version`,
+// up to the rename, and `compose` makes the new text from those bytes. A file that is gone is the failure's text;
+// nothing is created in its place.
+Result<SaveOutcome> write_library_file_if_version(std::filesystem::path const& path, std::string_view expected_version,
+    std::function<std::string(std::string_view stored)> const& compose);
 
 struct FreeId {
     std::string id;

@@ -85,6 +85,8 @@ void write_template_json(std::string& out, Template const& tmpl)
     if (tmpl.content)
         append_text_member(out, first, "content", *tmpl.content);
     write_inputs_field_json(out, tmpl.inputs);
+    if (tmpl.version)
+        append_text_member(out, first, "version", *tmpl.version);
     out.push_back('}');
 }
 
@@ -126,6 +128,8 @@ void write_instance_json(std::string& out, Instance const& instance)
         append_text_member(out, first, "createdAt", *instance.created_at);
     if (instance.updated_at)
         append_text_member(out, first, "updatedAt", *instance.updated_at);
+    if (instance.version)
+        append_text_member(out, first, "version", *instance.version);
     out.push_back('}');
 }
 
@@ -141,6 +145,15 @@ void write_parsed_template_json(std::string& out, ParsedTemplate const& parsed)
     append_text_member(out, first, "name", parsed.name);
     append_text_member(out, first, "content", parsed.content);
     write_inputs_field_json(out, parsed.inputs);
+    out.push_back('}');
+}
+
+void write_save_outcome_json(std::string& out, SaveOutcome const& outcome)
+{
+    bool first = true;
+    out.push_back('{');
+    append_bool_member(out, first, "saved", outcome.saved);
+    append_text_member(out, first, "version", outcome.version);
     out.push_back('}');
 }
 

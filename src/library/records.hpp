@@ -29,6 +29,8 @@ struct Template {
     std::string name;
     std::optional<std::string> content;
     std::optional<InputsMap> inputs;
+    // The version of the file it was read from (file_version); answered only to a caller that asks for it.
+    std::optional<std::string> version = std::nullopt;
 };
 
 struct Group {
@@ -46,6 +48,14 @@ struct Instance {
     ValuesMap values = Json::object();
     std::optional<std::string> created_at;
     std::optional<std::string> updated_at;
+    // As Template's.
+    std::optional<std::string> version = std::nullopt;
+};
+
+// A save made against a version: whether it wrote, and the version of the file on disk afterwards.
+struct SaveOutcome {
+    bool saved = false;
+    std::string version;
 };
 
 struct ParsedTemplate {
@@ -78,6 +88,7 @@ void write_groups_json(std::string& out, std::vector<Group> const& groups);
 void write_instance_json(std::string& out, Instance const& instance);
 void write_instances_json(std::string& out, std::vector<Instance> const& instances);
 void write_parsed_template_json(std::string& out, ParsedTemplate const& parsed);
+void write_save_outcome_json(std::string& out, SaveOutcome const& outcome);
 void write_access_check_json(std::string& out, AccessCheckResult const& result);
 void write_icloud_status_json(std::string& out, ICloudStatus const& status);
 

@@ -67,6 +67,15 @@ Result<void> save_template(SettingsLocation const& location, std::string_view gr
     return write_library_file(path, compose_template_markdown(name, content, inputs));
 }
 
+Result<SaveOutcome> save_template_if_version(SettingsLocation const& location, std::string_view group_id,
+    std::string_view template_id, std::string_view name, std::string_view content,
+    std::optional<InputsMap> const& inputs, std::string_view expected_version)
+{
+    auto path = TRY(library_path(location, { group_id, template_id, template_file }));
+    return write_library_file_if_version(
+        path, expected_version, [&](std::string_view) { return compose_template_markdown(name, content, inputs); });
+}
+
 Result<Template> import_template(SettingsLocation const& location, std::string_view group_id, std::string name,
     std::string content, std::optional<InputsMap> inputs)
 {

@@ -14,6 +14,8 @@ namespace quillforge {
 std::vector<Template> get_templates(SettingsLocation const& location, std::string_view group_id, ReadPool const& pool = {});
 std::optional<Template> get_template(
     SettingsLocation const& location, std::string_view group_id, std::string_view template_id);
+// get_template for the editor: with the file's version, and the failure's text where get_template gives none.
+Result<Template> read_template(SettingsLocation const& location, std::string_view group_id, std::string_view template_id);
 
 // Changing: each answers the first error met; earlier steps are not undone.
 Result<Template> create_template(SettingsLocation const& location, std::string_view group_id, std::string_view name);
@@ -22,6 +24,10 @@ Result<Template> rename_template(SettingsLocation const& location, std::string_v
     std::string_view template_id, std::string_view new_name);
 Result<void> save_template(SettingsLocation const& location, std::string_view group_id, std::string_view template_id,
     std::string_view name, std::string_view content, std::optional<InputsMap> const& inputs);
+// save_template that writes only while the file is still at `expected_version`; a missing file is an error.
+Result<SaveOutcome> save_template_if_version(SettingsLocation const& location, std::string_view group_id,
+    std::string_view template_id, std::string_view name, std::string_view content,
+    std::optional<InputsMap> const& inputs, std::string_view expected_version);
 Result<Template> import_template(SettingsLocation const& location, std::string_view group_id, std::string name,
     std::string content, std::optional<InputsMap> inputs);
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 using namespace quillforge;
@@ -106,4 +107,51 @@ TEST(AtomicFileTest, RefusingLinksLeavesLinkAndTargetAsTheyWere)
     EXPECT_FALSE(stdfs::exists(dir / "outside/missing"));
     EXPECT_EQ(names_in(dir / "inside"), (std::vector<std::string> { "dangling.md", "link.md" }));
     EXPECT_EQ(names_in(dir / "outside"), (std::vector<std::string> { "target" }));
+}
+
+TEST(AtomicFileTest, AReplaceAgainstASnapshotYieldsToAnyWriterThatCameFirst)
+{
+    // What another program does to the file between the read and the replace.
+    struct Case {
+        char const* name;
+        void (*meddle)(stdfs::path const& file);
+        bool replaced;
+        char const* left; // the file's content afterwards, or null when it is gone
+    };
+    Case const cases[] {
+        { "nothing", [](stdfs::path const&) {}, true, "mine" },
+        // Same length and the old modification time put back: only the bytes tell.
+        { "rewritten in place", [](stdfs::path const& file) {
+              struct stat before {};
+              ::stat(file.c_str(), &before);
+              write_file(file, "THEM");
+              struct timespec const times[2] { before.st_atim, before.st_mtim };
+              ::utimensat(AT_FDCWD, file.c_str(), times, 0);
+          }, false, "THEM" },
+        { "replaced by another file with the same bytes", [](stdfs::path const& file) {
+              write_file(stdfs::path(file).replace_filename("other"), "read");
+              stdfs::rename(stdfs::path(file).replace_filename("other"), file);
+          }, false, "read" },
+        { "deleted", [](stdfs::path const& file) { stdfs::remove(file); }, false, nullptr },
+    };
+    for (auto const& c : cases) {
+        TempDir dir;
+        auto file = dir / "file.md";
+        write_file(file, "read");
+        auto snapshot = FileSnapshot::take(file);
+        ASSERT_TRUE(snapshot) << c.name;
+        EXPECT_EQ(snapshot->content(), "read");
+        c.meddle(file);
+
+        auto replaced = replace_file_if_unchanged(*snapshot, "mine", FinalLink::Refuse);
+        ASSERT_TRUE(replaced) << c.name;
+        EXPECT_EQ(*replaced, c.replaced) << c.name;
+        if (c.left)
+            EXPECT_EQ(read_file(file), c.left) << c.name;
+        else
+            EXPECT_FALSE(stdfs::exists(file)) << c.name;
+        // No temporary file stays behind either way.
+        EXPECT_EQ(names_in(dir.path()), c.left ? std::vector<std::string> { "file.md" } : std::vector<std::string> {})
+            << c.name;
+    }
 }

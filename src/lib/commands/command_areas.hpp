@@ -10,6 +10,10 @@ namespace quillforge {
 // The ids most commands begin with.
 inline constexpr ArgDescription group_id_arg { "groupId", ArgKind::Text };
 inline constexpr ArgDescription template_id_arg { "templateId", ArgKind::Text };
+// An editor's reads ask for the file's version (and for the failure's text instead of null), and its saves name the
+// version they replace; without them the commands answer as they always have.
+inline constexpr ArgDescription with_version_arg { "withVersion", ArgKind::Flag, optional_arg };
+inline constexpr ArgDescription expected_version_arg { "expectedVersion", ArgKind::Text, optional_arg };
 
 std::span<CommandDescription const> access_commands();
 std::span<CommandDescription const> download_commands();

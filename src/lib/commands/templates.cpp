@@ -12,11 +12,15 @@ void command_get_templates(CommandCall& call, std::string const& group_id)
     call.resolve_json(std::move(out));
 }
 
-void command_get_template(CommandCall& call, std::string const& group_id, std::string const& template_id)
+void command_get_template(
+    CommandCall& call, std::string const& group_id, std::string const& template_id, bool with_version)
 {
+    if (with_version)
+        return respond_template(call, read_template(call.context.settings_file, group_id, template_id));
     auto found = get_template(call.context.settings_file, group_id, template_id);
     if (!found)
         return call.resolve_json("null");
+    found->version.reset();
     respond_template(call, std::move(*found));
 }
 
@@ -37,9 +41,14 @@ void command_rename_template(
 }
 
 void command_save_template(CommandCall& call, std::string const& group_id, std::string const& template_id,
-    std::string const& name, std::string const& content, std::optional<InputsMap> const& inputs)
+    std::string const& name, std::string const& content, std::optional<InputsMap> const& inputs,
+    std::optional<std::string> const& expected_version)
 {
-    respond_unit(call, save_template(call.context.settings_file, group_id, template_id, name, content, inputs));
+    auto const& settings = call.context.settings_file;
+    if (!expected_version)
+        return respond_unit(call, save_template(settings, group_id, template_id, name, content, inputs));
+    respond_save_outcome(
+        call, save_template_if_version(settings, group_id, template_id, name, content, inputs, *expected_version));
 }
 
 void command_import_template(CommandCall& call, std::string const& group_id, std::string name, std::string content,
@@ -55,13 +64,15 @@ constexpr ArgDescription inputs_arg { "inputs", ArgKind::Inputs, optional_arg };
 
 constexpr CommandDescription table[] {
     command<command_get_templates>("get_templates", CommandMode::Async, { group_id_arg }),
-    command<command_get_template>("get_template", CommandMode::Sync, { group_id_arg, template_id_arg }),
+    command<command_get_template>(
+        "get_template", CommandMode::Sync, { group_id_arg, template_id_arg, with_version_arg }),
     command<command_create_template>("create_template", CommandMode::Sync, { group_id_arg, name_arg }),
     command<command_delete_template>("delete_template", CommandMode::Sync, { group_id_arg, template_id_arg }),
     command<command_rename_template>(
         "rename_template", CommandMode::Sync, { group_id_arg, template_id_arg, { "newName", ArgKind::Text } }),
     command<command_save_template>(
-        "save_template", CommandMode::Sync, { group_id_arg, template_id_arg, name_arg, content_arg, inputs_arg }),
+        "save_template", CommandMode::Sync,
+        { group_id_arg, template_id_arg, name_arg, content_arg, inputs_arg, expected_version_arg }),
     command<command_import_template>(
         "import_template", CommandMode::Sync, { group_id_arg, name_arg, content_arg, inputs_arg }),
 };

@@ -10,7 +10,11 @@ function invoke<T>(cmd: string, args: Record<string, unknown>): Promise<T> {
 }
 
 // Arguments go out exactly as given; the back end checks them and its error text reaches the caller unchanged.
-// Optional parameters are sent as null rather than left out, so the argument object always names every key.
+// Optional parameters are sent as null rather than left out, so the argument object always names every key; the
+// version arguments are the exception: left out unless given, so that a call without them sends what it always did.
+const ifGiven = <K extends string, V>(key: K, value: V | undefined) =>
+  (value === undefined ? {} : { [key]: value }) as Partial<Record<K, V>>
+
 export const promptLibrary: PromptLibrary = {
   checkAccess: (folderPath) => invoke('check_access', { folderPath }),
   openPrivacySettings: () => invoke('open_privacy_settings', {}),
@@ -23,19 +27,48 @@ export const promptLibrary: PromptLibrary = {
   renameGroup: (groupId, newName) => invoke('rename_group', { groupId, newName }),
   showGroupInFinder: (groupId) => invoke('show_group_in_finder', { groupId }),
   getTemplates: (groupId) => invoke('get_templates', { groupId }),
-  getTemplate: (groupId, templateId) => invoke('get_template', { groupId, templateId }),
+  getTemplate: (groupId, templateId, withVersion) =>
+    invoke('get_template', { groupId, templateId, ...ifGiven('withVersion', withVersion) }),
   createTemplate: (groupId, name) => invoke('create_template', { groupId, name }),
   deleteTemplate: (groupId, templateId) => invoke('delete_template', { groupId, templateId }),
   renameTemplate: (groupId, templateId, newName) => invoke('rename_template', { groupId, templateId, newName }),
   showTemplateInFinder: (groupId, templateId) => invoke('show_template_in_finder', { groupId, templateId }),
-  saveTemplate: (groupId, templateId, name, content, inputs) =>
-    invoke('save_template', { groupId, templateId, name, content, inputs: inputs ?? null }),
-  getInstances: (groupId, templateId) => invoke('get_instances', { groupId, templateId }),
-  getInstance: (groupId, templateId, instanceId) => invoke('get_instance', { groupId, templateId, instanceId }),
-  createInstance: (groupId, templateId, name, description, content, inputs, values) =>
-    invoke('create_instance', { groupId, templateId, name, description, content, inputs, values }),
-  saveInstance: (groupId, templateId, instanceId, name, description, content, inputs, values) =>
-    invoke('save_instance', { groupId, templateId, instanceId, name, description, content, inputs, values }),
+  saveTemplate: (groupId, templateId, name, content, inputs, expectedVersion) =>
+    invoke('save_template', {
+      groupId,
+      templateId,
+      name,
+      content,
+      inputs: inputs ?? null,
+      ...ifGiven('expectedVersion', expectedVersion),
+    }),
+  getInstances: (groupId, templateId, withVersion) =>
+    invoke('get_instances', { groupId, templateId, ...ifGiven('withVersion', withVersion) }),
+  getInstance: (groupId, templateId, instanceId, withVersion) =>
+    invoke('get_instance', { groupId, templateId, instanceId, ...ifGiven('withVersion', withVersion) }),
+  createInstance: (groupId, templateId, name, description, content, inputs, values, withVersion) =>
+    invoke('create_instance', {
+      groupId,
+      templateId,
+      name,
+      description,
+      content,
+      inputs,
+      values,
+      ...ifGiven('withVersion', withVersion),
+    }),
+  saveInstance: (groupId, templateId, instanceId, name, description, content, inputs, values, expectedVersion) =>
+    invoke('save_instance', {
+      groupId,
+      templateId,
+      instanceId,
+      name,
+      description,
+      content,
+      inputs,
+      values,
+      ...ifGiven('expectedVersion', expectedVersion),
+    }),
   deleteInstance: (groupId, templateId, instanceId) =>
     invoke('delete_instance', { groupId, templateId, instanceId }),
   checkICloudStatus: (folderPath) => invoke('check_icloud_status', { folderPath: folderPath ?? null }),

@@ -27,6 +27,8 @@ export interface TemplateSummary {
 export interface Template extends TemplateSummary {
   content?: string
   inputs?: InputsMap
+  /** The version of its file, when asked for: a save names it so that a change made elsewhere is not overwritten. */
+  version?: string
 }
 
 export interface Group {
@@ -44,6 +46,14 @@ export interface Instance {
   values: ValuesMap
   createdAt?: string
   updatedAt?: string
+  /** As a template's. */
+  version?: string
+}
+
+/** The answer of a save that named the version it replaces: whether it wrote, and the version now on disk. */
+export interface SaveOutcome {
+  saved: boolean
+  version: string
 }
 
 export interface ParsedTemplate {

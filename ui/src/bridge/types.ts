@@ -5,6 +5,7 @@ import type {
   InputsMap,
   Instance,
   ParsedTemplate,
+  SaveOutcome,
   Template,
   TemplateSummary,
   ValuesMap,
@@ -13,6 +14,10 @@ import type {
 /**
  * One wrapper per back-end command. Each answers the command's promise as it is: it resolves with the JSON answer
  * and rejects with the command's error text.
+ *
+ * An editor's reads may ask `withVersion`: the record then carries its file's version, and a file that cannot be
+ * read rejects with the failure's text instead of answering null. Its saves may name `expectedVersion`: the file is
+ * then written only while it is still at that version, and the answer says whether it was.
  */
 export interface PromptLibrary {
   checkAccess(folderPath: string): Promise<AccessCheckResult>
@@ -26,7 +31,7 @@ export interface PromptLibrary {
   renameGroup(groupId: string, newName: string): Promise<Group>
   showGroupInFinder(groupId: string): Promise<null>
   getTemplates(groupId: string): Promise<TemplateSummary[]>
-  getTemplate(groupId: string, templateId: string): Promise<Template | null>
+  getTemplate(groupId: string, templateId: string, withVersion?: boolean): Promise<Template | null>
   createTemplate(groupId: string, name: string): Promise<Template>
   deleteTemplate(groupId: string, templateId: string): Promise<null>
   renameTemplate(groupId: string, templateId: string, newName: string): Promise<Template>
@@ -37,9 +42,10 @@ export interface PromptLibrary {
     name: string,
     content: string,
     inputs?: InputsMap | null,
-  ): Promise<null>
-  getInstances(groupId: string, templateId: string): Promise<Instance[]>
-  getInstance(groupId: string, templateId: string, instanceId: string): Promise<Instance | null>
+    expectedVersion?: string,
+  ): Promise<SaveOutcome | null>
+  getInstances(groupId: string, templateId: string, withVersion?: boolean): Promise<Instance[]>
+  getInstance(groupId: string, templateId: string, instanceId: string, withVersion?: boolean): Promise<Instance | null>
   createInstance(
     groupId: string,
     templateId: string,
@@ -48,6 +54,7 @@ export interface PromptLibrary {
     content: string,
     inputs: InputsMap,
     values: ValuesMap,
+    withVersion?: boolean,
   ): Promise<Instance>
   saveInstance(
     groupId: string,
@@ -58,7 +65,8 @@ export interface PromptLibrary {
     content: string,
     inputs: InputsMap,
     values: ValuesMap,
-  ): Promise<null>
+    expectedVersion?: string,
+  ): Promise<SaveOutcome | null>
   deleteInstance(groupId: string, templateId: string, instanceId: string): Promise<null>
   checkICloudStatus(folderPath?: string | null): Promise<ICloudStatus>
   forceICloudSync(folderPath?: string | null): Promise<number>

@@ -191,7 +191,7 @@ describe('start-up and loading', () => {
     expect(store.isLoading.value).toBe(false)
     expect(await store.selectRootFolder()).toBeNull()
     expect(await store.getTemplateContent('work', 'report')).toBeNull()
-    expect(await store.saveTemplate('work', 'report', 'Report', 'text')).toBe(false)
+    expect(await store.saveTemplate('work', 'report', 'Report', 'text')).toEqual({ status: 'failed', error: 'API not available' })
     expect(errors).toHaveBeenCalledWith('Failed to save template: API not available')
   })
 })
@@ -309,16 +309,32 @@ describe('operations', () => {
     expect(bridge.renameTemplate).not.toHaveBeenCalled()
   })
 
-  it('saves a template into its cached entry and reads one back', async () => {
+  it('saves a template into its cached entry and reads one back with its version', async () => {
     const store = await loadedStore()
     bridge.saveTemplate.mockResolvedValueOnce(null)
     const inputs = new Map([['topic', { type: 'string' }]])
-    expect(await store.saveTemplate('work', 'report', 'Weekly report', 'Body', inputs)).toBe(true)
-    expect(bridge.saveTemplate).toHaveBeenCalledWith('work', 'report', 'Weekly report', 'Body', inputs)
+    expect(await store.saveTemplate('work', 'report', 'Weekly report', 'Body', inputs)).toEqual({ status: 'saved' })
+    expect(bridge.saveTemplate).toHaveBeenCalledWith('work', 'report', 'Weekly report', 'Body', inputs, undefined)
     expect(store.groups.value[1].templates[1]).toEqual({ id: 'report', name: 'Weekly report', content: 'Body', inputs })
 
-    bridge.getTemplate.mockResolvedValueOnce({ id: 'report', name: 'Weekly report', content: 'Body' })
-    expect(await store.getTemplateContent('work', 'report')).toEqual({ id: 'report', name: 'Weekly report', content: 'Body' })
+    const read = { id: 'report', name: 'Weekly report', content: 'Body', version: 'v1' }
+    bridge.getTemplate.mockResolvedValueOnce(read)
+    expect(await store.getTemplateContent('work', 'report')).toEqual({ template: read })
+    expect(bridge.getTemplate).toHaveBeenLastCalledWith('work', 'report', true)
+    bridge.getTemplate.mockRejectedValueOnce('No such file or directory (os error 2)')
+    expect(await store.getTemplateContent('work', 'report')).toEqual({ error: 'No such file or directory (os error 2)' })
+  })
+
+  it('answers a save against a version as written or as refused, and caches only what was written', async () => {
+    const store = await loadedStore()
+    const before = store.groups.value
+    bridge.saveTemplate.mockResolvedValueOnce({ saved: false, version: 'theirs' })
+    expect(await store.saveTemplate('work', 'report', 'Mine', 'Mine', null, 'v1')).toEqual({ status: 'changed', version: 'theirs' })
+    expect(store.groups.value).toBe(before)
+    bridge.saveTemplate.mockResolvedValueOnce({ saved: true, version: 'v2' })
+    expect(await store.saveTemplate('work', 'report', 'Mine', 'Mine', null, 'theirs')).toEqual({ status: 'saved', version: 'v2' })
+    expect(bridge.saveTemplate).toHaveBeenLastCalledWith('work', 'report', 'Mine', 'Mine', null, 'theirs')
+    expect(store.groups.value[1].templates[1]).toMatchObject({ id: 'report', name: 'Mine', content: 'Mine' })
   })
 
   it.each([
@@ -338,7 +354,8 @@ describe('operations', () => {
     store.selectTemplate('report')
     const before = store.groups.value
     const answer = await run(store)
-    expect(answer === undefined || answer === null || answer === false).toBe(true)
+    // The editor's read and save answer the failure's text; the others nothing.
+    expect(answer === undefined || answer === null || answer === false || (typeof answer === 'object' && 'error' in answer)).toBe(true)
     expect(errors).toHaveBeenCalledWith(text, expect.stringMatching(/is not faked$/))
     expect(store.groups.value).toBe(before)
     expect([store.selectedGroupId.value, store.selectedTemplateId.value]).toEqual(['work', 'report'])

@@ -87,7 +87,8 @@ function applySelectionRule() {
 // Synchronous, so that no render ever shows a selection the lists no longer hold.
 watch([filteredGroups, searchQuery], applySelectionRule, { flush: 'sync' })
 
-function api() {
+/** The bridge's library commands, or null when the page runs without the native side. */
+export function api() {
   return window.electronAPI?.promptLibrary ?? null
 }
 
@@ -290,11 +291,29 @@ async function showTemplateInFinder(groupId: string, templateId: string) {
   await attempt('Failed to show template in finder:', () => library.showTemplateInFinder(groupId, templateId), null)
 }
 
-async function getTemplateContent(groupId: string, templateId: string): Promise<Template | null> {
+/** The editor's read: the template with its file's version, or the failure's text. */
+export type TemplateRead = { template: Template } | { error: string }
+
+async function getTemplateContent(groupId: string, templateId: string): Promise<TemplateRead | null> {
   const library = api()
   if (!library) return null
-  return attempt('Failed to get template:', () => library.getTemplate(groupId, templateId), null)
+  try {
+    const template = await library.getTemplate(groupId, templateId, true)
+    return template ? { template } : { error: 'The template could not be read' }
+  } catch (error) {
+    console.error('Failed to get template:', error)
+    return { error: String(error) }
+  }
 }
+
+/**
+ * How a save ended: written (with the file's new version when one was named), refused because the file changed on
+ * disk since that version (with the version it has now), or failed with the error's text.
+ */
+export type TemplateSave =
+  | { status: 'saved'; version?: string }
+  | { status: 'changed'; version: string }
+  | { status: 'failed'; error: string }
 
 async function saveTemplate(
   groupId: string,
@@ -302,25 +321,28 @@ async function saveTemplate(
   name: string,
   content: string,
   inputs?: InputsMap | null,
-): Promise<boolean> {
+  expectedVersion?: string,
+): Promise<TemplateSave> {
   const library = api()
   if (!library) {
     console.error('Failed to save template: API not available')
-    return false
+    return { status: 'failed', error: 'API not available' }
   }
-  const answer = await attempt(
-    'Failed to save template:',
-    () => library.saveTemplate(groupId, templateId, name, content, inputs),
-    failed,
-  )
-  if (answer === failed) return false
+  let answer
+  try {
+    answer = await library.saveTemplate(groupId, templateId, name, content, inputs, expectedVersion)
+  } catch (error) {
+    console.error('Failed to save template:', error)
+    return { status: 'failed', error: String(error) }
+  }
+  if (answer && !answer.saved) return { status: 'changed', version: answer.version }
   replaceGroup(groupId, (group) => ({
     ...group,
     templates: group.templates.map((template) =>
       template.id === templateId ? { ...template, name, content, inputs: inputs ?? undefined } : template,
     ),
   }))
-  return true
+  return { status: 'saved', version: answer?.version }
 }
 
 function setSearchQuery(query: string) {

@@ -1,8 +1,10 @@
-import { beforeEach, describe, expect, it, vi } from 'vitest'
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { writeJson } from '@/bridge/orderedJson'
 import type { InputsMap, Template } from '@/bridge/records'
 import { installFakeBridge } from '@/testing/fakeBridge'
 import { mapOf } from '@/testing/maps'
+import type { TemplateRead, TemplateSave } from './usePromptLibrary'
+import { type ConflictAnswer, useSaveProblem } from './useSaveProblem'
 import { inputsForSaving, useTemplateEditor } from './useTemplateEditor'
 
 const store = vi.hoisted(() => ({
@@ -11,6 +13,9 @@ const store = vi.hoisted(() => ({
 }))
 // The rest of the module stays real: its rename notices reach the editor as in the page.
 vi.mock('./usePromptLibrary', async (original) => ({ ...(await original<object>()), usePromptLibrary: () => store }))
+
+const saved: TemplateSave = { status: 'saved' }
+const problems = useSaveProblem()
 
 const auto = { type: 'string', default: '', description: '' }
 
@@ -23,7 +28,7 @@ function deferred<T>() {
 
 async function openEditor(template: Template) {
   const editor = useTemplateEditor()
-  store.getTemplateContent.mockResolvedValueOnce(template)
+  store.getTemplateContent.mockResolvedValueOnce({ template })
   await editor.loadTemplate('g', template.id)
   return editor
 }
@@ -32,6 +37,7 @@ beforeEach(() => {
   store.getTemplateContent.mockReset()
   store.saveTemplate.mockReset()
 })
+afterEach(() => problems.settle('cancel'))
 
 describe('modified state', () => {
   const template: Template = {
@@ -101,30 +107,30 @@ describe('automatic definitions', () => {
 
   it('adds nothing while a load is under way', async () => {
     const editor = useTemplateEditor()
-    const answer = deferred<Template | null>()
+    const answer = deferred<TemplateRead>()
     store.getTemplateContent.mockReturnValueOnce(answer.promise)
     const loading = editor.loadTemplate('g', 't')
     editor.updateContent('{{ typed }}')
     expect(editor.inputs.value.size).toBe(0)
-    answer.resolve({ id: 't', name: 'T', content: '{{ loaded }}' })
+    answer.resolve({ template: { id: 't', name: 'T', content: '{{ loaded }}' } })
     await loading
     expect([...editor.inputs.value.keys()]).toEqual(['loaded'])
   })
 })
 
 describe('loading', () => {
-  it('applies only the latest load and keeps everything when a load answers nothing', async () => {
+  it('applies only the latest load, and keeps everything but says why when a load fails', async () => {
     const editor = useTemplateEditor()
-    const first = deferred<Template | null>()
-    const second = deferred<Template | null>()
+    const first = deferred<TemplateRead>()
+    const second = deferred<TemplateRead>()
     store.getTemplateContent.mockReturnValueOnce(first.promise).mockReturnValueOnce(second.promise)
     const loadA = editor.loadTemplate('g', 'a')
     const loadB = editor.loadTemplate('g', 'b')
-    second.resolve({ id: 'b', name: 'B', content: 'bee' })
+    second.resolve({ template: { id: 'b', name: 'B', content: 'bee' } })
     await loadB
     expect(editor.isLoading.value).toBe(false)
     editor.updateContent('bee typed')
-    first.resolve({ id: 'a', name: 'A', content: 'ay' })
+    first.resolve({ error: 'stale' })
     await loadA
     expect([editor.currentTemplateId.value, editor.templateContent.value, editor.isLoading.value]).toEqual([
       'b',
@@ -132,7 +138,9 @@ describe('loading', () => {
       false,
     ])
 
-    store.getTemplateContent.mockResolvedValueOnce(null)
+    expect(editor.loadError.value).toBeNull()
+
+    store.getTemplateContent.mockResolvedValueOnce({ error: 'No such file or directory (os error 2)' })
     await editor.loadTemplate('g', 'missing')
     expect([editor.currentTemplateId.value, editor.templateName.value, editor.templateContent.value]).toEqual([
       'b',
@@ -140,6 +148,10 @@ describe('loading', () => {
       'bee typed',
     ])
     expect(editor.isDirty.value).toBe(true)
+    expect(editor.loadError.value).toBe('No such file or directory (os error 2)')
+    store.getTemplateContent.mockResolvedValueOnce({ template: { id: 'b', name: 'B', content: 'bee' } })
+    await editor.loadTemplate('g', 'b')
+    expect(editor.loadError.value).toBeNull()
   })
 })
 
@@ -156,7 +168,7 @@ describe('saving', () => {
       content: 'x {{a}} {% if c %}{{ b }}{% endif %} {{ a }}',
       inputs,
     })
-    store.saveTemplate.mockResolvedValueOnce(true)
+    store.saveTemplate.mockResolvedValueOnce(saved)
     editor.updateContent(`${editor.templateContent.value}.`)
     await editor.saveTemplate()
 
@@ -170,19 +182,48 @@ describe('saving', () => {
     expect(editor.isSaving.value).toBe(false)
   })
 
-  it.each([
-    ['fails', false, true],
-    ['succeeds', true, false],
-  ])('keeps the editor modified when the save %s', async (_name, answer, dirty) => {
+  it.each<[string, TemplateSave, boolean]>([
+    ['fails', { status: 'failed', error: 'Permission denied (os error 13)' }, false],
+    ['succeeds', saved, true],
+  ])('keeps the editor modified when the save %s, and shows the failure', async (_name, answer, ok) => {
     const editor = await openEditor({ id: 't', name: 'T', content: 'plain' })
     editor.updateContent('plain, edited')
     store.saveTemplate.mockResolvedValueOnce(answer)
-    expect(await editor.saveTemplate()).toBe(answer)
+    expect(await editor.saveTemplate()).toBe(ok)
     expect(store.saveTemplate.mock.calls[0][4]).toBeNull()
-    expect([editor.isDirty.value, editor.templateContent.value]).toEqual([dirty, 'plain, edited'])
+    expect([editor.isDirty.value, editor.templateContent.value]).toEqual([!ok, 'plain, edited'])
+    expect(problems.problem.value).toEqual(
+      ok ? null : { kind: 'failure', subject: 'the template "T"', error: 'Permission denied (os error 13)' },
+    )
     // The saved copy is unchanged by a failed save: going back to the loaded text is unmodified again.
     editor.updateContent('plain')
-    expect(editor.isDirty.value).toBe(answer)
+    expect(editor.isDirty.value).toBe(ok)
+  })
+
+  // The file changed on disk after it was read: the version each save names, and what the editor holds afterwards.
+  it.each<[ConflictAnswer, boolean, (string | undefined)[], string, boolean]>([
+    ['overwrite', true, ['v1', 'theirs', 'v2'], 'mine', false],
+    ['load', true, ['v1', 'theirs'], 'theirs', false],
+    ['cancel', false, ['v1', 'v1'], 'mine', true],
+  ])('asks when the file changed on disk; %s', async (choice, answered, versions, text, dirty) => {
+    const editor = await openEditor({ id: 't', name: 'T', content: 'as read', version: 'v1' })
+    editor.updateContent('mine')
+    store.saveTemplate
+      .mockResolvedValueOnce({ status: 'changed', version: 'theirs' })
+      .mockResolvedValueOnce({ status: 'saved', version: 'v2' })
+    store.getTemplateContent.mockResolvedValueOnce({ template: { id: 't', name: 'T', content: 'theirs', version: 'theirs' } })
+    const saving = editor.saveTemplate()
+    await vi.waitFor(() => expect(problems.problem.value).toEqual({ kind: 'conflict', subject: 'the template "T"' }))
+    expect(editor.isSaving.value).toBe(true)
+    problems.settle(choice)
+    expect(await saving).toBe(answered)
+    expect([editor.templateContent.value, editor.isDirty.value]).toEqual([text, dirty])
+
+    // The next save names the version the editor now holds.
+    editor.updateContent(`${editor.templateContent.value}!`)
+    store.saveTemplate.mockResolvedValueOnce(saved)
+    await editor.saveTemplate()
+    expect(store.saveTemplate.mock.calls.map((call) => call[5])).toEqual(versions)
   })
 
   it('stays modified when the text changes during the save, and does nothing without a template', async () => {
@@ -192,12 +233,12 @@ describe('saving', () => {
 
     const editor = await openEditor({ id: 't', name: 'T', content: 'one' })
     editor.updateContent('two')
-    const answer = deferred<boolean>()
+    const answer = deferred<TemplateSave>()
     store.saveTemplate.mockReturnValueOnce(answer.promise)
     const saving = editor.saveTemplate()
     expect(editor.isSaving.value).toBe(true)
     editor.updateContent('three')
-    answer.resolve(true)
+    answer.resolve(saved)
     await saving
     expect(editor.isDirty.value).toBe(true)
     editor.updateContent('two')
@@ -235,9 +276,9 @@ describe('renames', () => {
     expect(store.getTemplateContent).toHaveBeenCalledOnce()
     expect([editor.templateContent.value, editor.isDirty.value]).toEqual(['one, edited', true])
 
-    store.saveTemplate.mockResolvedValueOnce(true)
+    store.saveTemplate.mockResolvedValueOnce(saved)
     await editor.saveTemplate()
-    expect(store.saveTemplate).toHaveBeenCalledWith(...where, 'one, edited', null)
+    expect(store.saveTemplate).toHaveBeenCalledWith(...where, 'one, edited', null, undefined)
     expect(editor.isDirty.value).toBe(false)
   })
 })
@@ -273,7 +314,7 @@ describe('input names that object keys reorder or drop', () => {
     editor.removeInput('toString')
     expect(names(editor.inputs.value)).toEqual(['b', '10', 'constructor', '007', '__proto__', '2024'])
 
-    store.saveTemplate.mockResolvedValueOnce(true)
+    store.saveTemplate.mockResolvedValueOnce(saved)
     await editor.saveTemplate()
     const sent = store.saveTemplate.mock.calls[0][4] as InputsMap
     expect(names(sent)).toEqual(['__proto__', '007', 'b', '10', 'constructor', '2024'])
@@ -284,7 +325,7 @@ describe('input names that object keys reorder or drop', () => {
 
   it('counts a change of order among such names as a change', async () => {
     const editor = await openEditor(template)
-    store.saveTemplate.mockResolvedValueOnce(true)
+    store.saveTemplate.mockResolvedValueOnce(saved)
     await editor.saveTemplate()
     const [first, ...rest] = editor.inputs.value
     editor.inputs.value = new Map([...rest, first])

@@ -4,6 +4,7 @@ import type { InputDefinition, InputsMap } from '@/bridge/records'
 import { extractPlaceholders, orderInputNames } from '@/engine'
 import { jsonCopy } from '@/lib/utils'
 import { movedTemplate, onLibraryMove, usePromptLibrary } from './usePromptLibrary'
+import { useSaveProblem } from './useSaveProblem'
 
 export interface PlaceholderEntry {
   name: string
@@ -37,6 +38,7 @@ function sameEntries(left: PlaceholderEntry[], right: PlaceholderEntry[]): boole
 /** The state behind the Edit tab of one editor: the open template's text, name and inputs, and its saved copies. */
 export function useTemplateEditor() {
   const library = usePromptLibrary()
+  const problems = useSaveProblem()
 
   const currentGroupId = ref<string | null>(null)
   const currentTemplateId = ref<string | null>(null)
@@ -52,6 +54,10 @@ export function useTemplateEditor() {
   const isLoading = ref(false)
   const showPreview = ref(true)
   const showInputPanel = ref(true)
+  // The version of the file as last loaded or saved: a save names it, so a change made elsewhere is not overwritten.
+  let version: string | undefined
+  // Why the latest load failed, for the page to say; null once a load succeeded.
+  const loadError = ref<string | null>(null)
 
   // Its own computed, so a keystroke in the text does not serialise the inputs again.
   const inputsJson = computed(() => writeJson(inputs.value))
@@ -100,8 +106,15 @@ export function useTemplateEditor() {
     const generation = ++loadGeneration
     isLoading.value = true
     try {
-      const template = await library.getTemplateContent(groupId, templateId)
-      if (generation !== loadGeneration || !template) return
+      const read = await library.getTemplateContent(groupId, templateId)
+      if (generation !== loadGeneration || !read) return
+      if ('error' in read) {
+        loadError.value = read.error
+        return
+      }
+      const { template } = read
+      loadError.value = null
+      version = template.version
       currentGroupId.value = groupId
       currentTemplateId.value = templateId
       templateContent.value = template.content ?? ''
@@ -128,7 +141,10 @@ export function useTemplateEditor() {
     return loadTemplate(groupId, templateId)
   }
 
-  /** Answers whether the template was saved. */
+  /**
+   * Answers whether the editor is left without unsaved work: saved, or reloaded from disk at the user's word when the
+   * file had changed there. A failure is shown to the user and keeps the edits.
+   */
   async function saveTemplate(): Promise<boolean> {
     const groupId = currentGroupId.value
     const templateId = currentTemplateId.value
@@ -140,16 +156,38 @@ export function useTemplateEditor() {
       const own = cloneInputs(inputs.value)
       const sent = inputsForSaving(inputs.value, content)
       const generation = loadGeneration
-      const saved = await library.saveTemplate(
-        groupId,
-        templateId,
-        name,
-        content,
-        sent.size > 0 ? sent : null,
-      )
-      // A template opened while the save ran keeps its own saved copies.
-      if (saved && generation === loadGeneration) markSaved(content, name, own)
-      return saved
+      let over = version
+      for (;;) {
+        const outcome = await library.saveTemplate(
+          groupId,
+          templateId,
+          name,
+          content,
+          sent.size > 0 ? sent : null,
+          over,
+        )
+        const subject = `the template "${name}"`
+        if (outcome.status === 'failed') {
+          problems.reportSaveFailure(subject, outcome.error)
+          return false
+        }
+        if (outcome.status === 'saved') {
+          // A template opened while the save ran keeps its own saved copies.
+          if (generation === loadGeneration) {
+            markSaved(content, name, own)
+            version = outcome.version
+          }
+          return true
+        }
+        const choice = await problems.askAboutConflict(subject)
+        if (choice === 'cancel') return false
+        if (choice === 'load') {
+          await loadTemplate(groupId, templateId)
+          return loadError.value === null
+        }
+        // Overwriting names the version now on disk, so a still newer change is asked about again.
+        over = outcome.version
+      }
     } finally {
       isSaving.value = false
     }
@@ -182,6 +220,7 @@ export function useTemplateEditor() {
     isDirty,
     isSaving,
     isLoading,
+    loadError,
     showPreview,
     showInputPanel,
     placeholders,

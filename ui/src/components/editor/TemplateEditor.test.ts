@@ -16,7 +16,7 @@ let wrapper: VueWrapper
 
 async function mountEditor(platform = 'linux') {
   window.electronAPI = { platform } as never
-  store.getTemplateContent.mockResolvedValue(structuredClone(template))
+  store.getTemplateContent.mockResolvedValue({ template: structuredClone(template) })
   wrapper = mount(TemplateEditor, { props: { groupId: 'g', templateId: 't' }, attachTo: document.body })
   await flushPromises()
 }
@@ -44,15 +44,29 @@ afterEach(() => wrapper?.unmount())
 
 describe('TemplateEditor', () => {
   it('shows the loading view until the template answers', async () => {
-    let answer!: (value: Template) => void
+    let answer!: (value: { template: Template }) => void
     store.getTemplateContent.mockReturnValue(new Promise((resolve) => (answer = resolve)))
     wrapper = mount(TemplateEditor, { props: { groupId: 'g', templateId: 't' } })
     await nextTick()
     expect(wrapper.text()).toBe('Loading template...')
-    answer(template)
+    answer({ template })
     await flushPromises()
     expect(textarea().value).toBe('Hello world')
     expect(wrapper.find('[data-preview]').html()).toContain('<p>Hello world</p>')
+  })
+
+  it('says why a template cannot be opened, and saves nothing of what it held before', async () => {
+    await mountEditor()
+    await type('Edited')
+    store.getTemplateContent.mockResolvedValue({ error: 'No such file or directory (os error 2)' })
+    await wrapper.setProps({ templateId: 'gone' })
+    await flushPromises()
+    const shown = wrapper.find('[data-load-error]').text()
+    expect(shown).toContain('This template could not be opened')
+    expect(shown).toContain('No such file or directory (os error 2)')
+    expect(wrapper.find('textarea').exists()).toBe(false)
+    press('s')
+    expect(store.saveTemplate).not.toHaveBeenCalled()
   })
 
   it.each([
@@ -76,12 +90,12 @@ describe('TemplateEditor', () => {
     press('S', { ctrlKey: true, shiftKey: true })
     expect(store.saveTemplate).not.toHaveBeenCalled()
 
-    store.saveTemplate.mockResolvedValue(true)
+    store.saveTemplate.mockResolvedValue({ status: 'saved' })
     press('s', { metaKey: true })
     press('s')
     await flushPromises()
     expect(store.saveTemplate).toHaveBeenCalledTimes(1)
-    expect(store.saveTemplate.mock.calls[0]).toEqual(['g', 't', 'T', 'Hello there', null])
+    expect(store.saveTemplate.mock.calls[0]).toEqual(['g', 't', 'T', 'Hello there', null, undefined])
     expect(wrapper.find('[data-unsaved]').exists()).toBe(false)
     expect(guard.hasUnsavedChanges.value).toBe(false)
   })
@@ -176,13 +190,13 @@ describe('TemplateEditor', () => {
     await mountEditor()
     await type('Edited')
     await wrapper.find('[data-tab="variant"]').trigger('click')
-    store.saveTemplate.mockResolvedValue(false)
+    store.saveTemplate.mockResolvedValue({ status: 'failed', error: 'Permission denied (os error 13)' })
     await expect(guard.handleSave()).rejects.toThrow()
     await nextTick()
     expect(wrapper.find('[data-tab="edit"]').attributes('aria-selected')).toBe('true')
     expect(guard.hasUnsavedChanges.value).toBe(true)
 
-    store.saveTemplate.mockResolvedValue(true)
+    store.saveTemplate.mockResolvedValue({ status: 'saved' })
     await guard.handleSave()
     await nextTick()
     expect(wrapper.find('[data-tab="variant"]').attributes('aria-selected')).toBe('true')

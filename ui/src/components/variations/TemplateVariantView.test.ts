@@ -5,6 +5,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import type { InputDefinition, InputsMap, Instance } from '@/bridge/records'
 import { useConfirm } from '@/composables/useConfirm'
 import { usePromptLibrary } from '@/composables/usePromptLibrary'
+import { useSaveProblem } from '@/composables/useSaveProblem'
 import { useUnsavedChanges } from '@/composables/useUnsavedChanges'
 import { type FakeLibrary, installFakeBridge } from '@/testing/fakeBridge'
 import { mapOf } from '@/testing/maps'
@@ -66,6 +67,7 @@ afterEach(() => {
   guard.setHasUnsavedChanges(false)
   guard.setSaveCallback(null)
   useConfirm().settle(false)
+  useSaveProblem().settle('cancel')
   document.body.innerHTML = ''
   vi.useRealTimers()
   vi.restoreAllMocks()
@@ -78,7 +80,7 @@ describe('list mode', () => {
       variation('older', { name: 'Older' }),
     ])
     const w = await view()
-    expect(library.getInstances).toHaveBeenCalledWith('g', 't')
+    expect(library.getInstances).toHaveBeenCalledWith('g', 't', true)
     const cards = w.findAll('[data-variation-card]')
     expect(cards.map((card) => card.find('h4').text())).toEqual(['Newer', 'Older'])
     expect(cards[0].text()).toContain('about cats')
@@ -121,7 +123,7 @@ describe('saving through the dialog', () => {
       topic: 'cats',
       tone: 'warm',
       formal: false,
-    }))
+    }), true)
     expect(document.body.querySelector('[role="dialog"]')).toBeNull()
     expect(guard.hasUnsavedChanges.value).toBe(false)
     expect(w.find('h2').text()).toBe('Mine')
@@ -159,7 +161,28 @@ describe('saving through the dialog', () => {
     finish(null)
     await flushPromises()
     expect(library.saveInstance).toHaveBeenCalledTimes(1)
-    expect(library.saveInstance).toHaveBeenCalledWith('g', 't', 'v', 'V', '', CONTENT, INPUTS, mapOf({ topic: 'x', tone: 'warm', formal: false }))
+    expect(library.saveInstance).toHaveBeenCalledWith('g', 't', 'v', 'V', '', CONTENT, INPUTS, mapOf({ topic: 'x', tone: 'warm', formal: false }), undefined)
+  })
+
+  it('shows the file as it is on disk when the user loads it over a conflict, and closes the dialog', async () => {
+    const stored = variation('v', { name: 'V', values: mapOf({ topic: 'mine', tone: 'warm', formal: false }), version: 'v1' })
+    const theirs = variation('v', { name: 'V', values: mapOf({ topic: 'theirs', tone: 'dry', formal: true }), version: 'v2' })
+    library.getInstances.mockResolvedValue([stored])
+    library.saveInstance.mockResolvedValue({ saved: false, version: 'v2' })
+    library.getInstance.mockResolvedValue(theirs)
+    const w = await view()
+    await w.get('[data-variation-card]').trigger('click')
+    await typeInto(w.get('#topic').element as HTMLInputElement, 'edited')
+    await button(w, 'Update').trigger('click')
+    dialogButton('Update').click()
+    await vi.waitFor(() => expect(useSaveProblem().problem.value?.kind).toBe('conflict'))
+    useSaveProblem().settle('load')
+    await flushPromises()
+    expect(library.saveInstance.mock.calls[0][8]).toBe('v1')
+    expect(library.getInstance).toHaveBeenCalledWith('g', 't', 'v', true)
+    expect((w.get('#topic').element as HTMLInputElement).value).toBe('theirs')
+    expect(document.body.querySelector('#instance-name')).toBeNull()
+    expect(guard.hasUnsavedChanges.value).toBe(false)
   })
 })
 
@@ -219,7 +242,7 @@ describe('saving through the guard', () => {
     await flushPromises()
     expect(library.createInstance).toHaveBeenCalledWith(
       'g', 't', `Variation ${new Date(2025, 0, 31, 8, 5, 9).toLocaleString()}`, '', CONTENT, INPUTS,
-      mapOf({ topic: 'cats', tone: 'warm', formal: false }),
+      mapOf({ topic: 'cats', tone: 'warm', formal: false }), true,
     )
     expect(w.text()).toContain('Saved Variations')
     expect(guard.hasUnsavedChanges.value).toBe(false)
@@ -235,7 +258,7 @@ describe('saving through the guard', () => {
       topic: 'x',
       tone: 'warm',
       formal: false,
-    }))
+    }), undefined)
   })
 
   // The sidebar's rename of the template moves its files, not the user's work: the open form stays as typed.
@@ -428,7 +451,7 @@ describe('following the props', () => {
     library.getInstances.mockResolvedValue([])
     await w.setProps({ templateId: 'other' })
     await flushPromises()
-    expect(library.getInstances).toHaveBeenLastCalledWith('g', 'other')
+    expect(library.getInstances).toHaveBeenLastCalledWith('g', 'other', true)
     expect(w.text()).toContain('No variations yet')
   })
 
