@@ -604,7 +604,12 @@ ${body.slice(0, at)}{{ extra_name }}${body.slice(at)}`,
 
   it("keeps whatever a template's markup draws inside the preview", async () => {
     const { browser } = session
+    // The template before this one got an automatic definition for its placeholder, so leaving it asks.
     await openTemplate('Cover')
+    await browser.waitUntil(async () =>
+      browser.execute(() => document.querySelector('[role="dialog"]') !== null || document.querySelector('[data-preview]')?.textContent.includes('end of tricks')),
+    )
+    if (await (await browser.$('[role="dialog"]')).isExisting()) await answer('Discard')
     await browser.waitUntil(async () =>
       browser.execute(() => document.querySelector('[data-preview]')?.textContent.includes('end of tricks')),
     )
