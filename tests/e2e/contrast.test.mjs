@@ -87,6 +87,12 @@ async function closeDialog(text) {
 
 // The texts under `root` below their level in either theme, with a picture of each theme.
 async function assertReadable(name, root = 'body') {
+  // A dialog fading in is not yet at its colours: measure once the page's transitions have ended.
+  await browser.executeAsync((done) =>
+    requestAnimationFrame(() =>
+      requestAnimationFrame(() => Promise.all(document.getAnimations().map((a) => a.finished.catch(() => null))).then(() => done())),
+    ),
+  )
   const failures = []
   for (const theme of ['light', 'dark']) {
     await setTheme(browser, theme)

@@ -1,3 +1,4 @@
+import { flushPromises } from '@vue/test-utils'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { writeJson } from '@/bridge/orderedJson'
 import type { InputsMap, Template } from '@/bridge/records'
@@ -271,14 +272,18 @@ describe('renames', () => {
   ] as const)('a rename of %s keeps the edits, unsaved, and the save goes where the files are', async (_, which, id, answer, where) => {
     const editor = await openEditor({ id: 't', name: 'T', content: 'one' })
     editor.updateContent('one, edited')
+    // Renaming the open template rewrites its name line: the editor takes that file's version, and only that.
+    const renamesOpen = which === 'template' && id === 't'
+    store.getTemplateContent.mockResolvedValueOnce({ template: { id: where[1], name: 'New name', content: 'one', version: 'renamed' } })
     await rename(which, id, answer)
     await editor.openTemplate(where[0], where[1])
-    expect(store.getTemplateContent).toHaveBeenCalledOnce()
+    await flushPromises()
+    expect(store.getTemplateContent).toHaveBeenCalledTimes(renamesOpen ? 2 : 1)
     expect([editor.templateContent.value, editor.isDirty.value]).toEqual(['one, edited', true])
 
     store.saveTemplate.mockResolvedValueOnce(saved)
     await editor.saveTemplate()
-    expect(store.saveTemplate).toHaveBeenCalledWith(...where, 'one, edited', null, undefined)
+    expect(store.saveTemplate).toHaveBeenCalledWith(...where, 'one, edited', null, renamesOpen ? 'renamed' : undefined)
     expect(editor.isDirty.value).toBe(false)
   })
 })

@@ -132,8 +132,17 @@ export function useTemplateEditor() {
     if (!moved) return
     currentGroupId.value = moved.groupId
     currentTemplateId.value = moved.templateId
-    if (moved.name !== undefined) templateName.value = savedName.value = moved.name
+    if (moved.name === undefined) return
+    templateName.value = savedName.value = moved.name
+    void takeRenamedVersion(moved.groupId, moved.templateId)
   })
+
+  // A rename writes the new name into the file; that change is ours, so the next save must not ask about it.
+  async function takeRenamedVersion(groupId: string, templateId: string) {
+    const read = await library.getTemplateContent(groupId, templateId)
+    if (read && 'template' in read && currentGroupId.value === groupId && currentTemplateId.value === templateId)
+      version = read.template.version
+  }
 
   /** Shows the template: read from disk, unless these are the ids a rename moved the held one to. */
   function openTemplate(groupId: string, templateId: string) {

@@ -276,13 +276,13 @@ describe('saving through the guard', () => {
     await store.renameTemplate('g', 't', 'Renamed')
     await w.setProps({ templateId: 'renamed' })
     await flushPromises()
-    expect(library.getInstances).toHaveBeenLastCalledWith('g', 'renamed')
+    expect(library.getInstances).toHaveBeenLastCalledWith('g', 'renamed', true)
     expect([(w.get('#topic').element as HTMLInputElement).value, guard.hasUnsavedChanges.value]).toEqual(['cats', true])
 
     library.saveInstance.mockResolvedValue(null)
     await guard.handleSave()
     expect(library.saveInstance).toHaveBeenCalledWith(
-      'g', 'renamed', 'v', 'Stored', '', CONTENT, INPUTS, mapOf({ topic: 'cats', tone: 'warm', formal: false }),
+      'g', 'renamed', 'v', 'Stored', '', CONTENT, INPUTS, mapOf({ topic: 'cats', tone: 'warm', formal: false }), undefined,
     )
   })
 
