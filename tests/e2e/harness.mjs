@@ -31,7 +31,8 @@ export const TIMEOUT = 30000
 const screenshotDir = join(dirname(fileURLToPath(import.meta.url)), '../../build/screenshots')
 
 export async function startXvfb() {
-  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp'], {
+  // No auto-repeat: on a loaded machine a key held down by a descheduled xdotool would be typed twice.
+  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp', '-r'], {
     // Its probing of taken display numbers is noise on stderr.
     stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
   })

@@ -45,6 +45,8 @@ bool same_origin(Url const& a, Url const& b)
     return a.scheme() == b.scheme() && a.hostname() == b.hostname() && a.port_number() == b.port_number();
 }
 
+constexpr std::chrono::milliseconds deadline_rounding { 20 };
+
 bool is_redirect(long status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
 
 bool equals_ignoring_case(std::string_view a, std::string_view b)
@@ -249,7 +251,8 @@ std::expected<Completion, Failure> get(GetRequest const& request)
         CURLcode code = curl_easy_perform(curl.get());
         if (hop.stopped)
             return Completion::Stopped;
-        if (ends && code == CURLE_OPERATION_TIMEDOUT && Clock::now() >= *ends)
+        // libcurl rounds its clock to milliseconds and may give up a little before the deadline we computed.
+        if (ends && code == CURLE_OPERATION_TIMEDOUT && Clock::now() + deadline_rounding >= *ends)
             return std::unexpected(Failure { FailureKind::Deadline, hop.url, "deadline passed" });
         if (!hop.redirected)
             return code == CURLE_OK ? std::expected<Completion, Failure>(Completion::Finished)
