@@ -154,36 +154,54 @@ Result<void> remove_tree(Path const& path)
 
 namespace {
 
+ssize_t read_at(int fd, char* into, std::size_t size, std::size_t at)
+{
+    for (;;) {
+        ssize_t n = ::pread(fd, into, size, static_cast<off_t>(at));
+        if (n >= 0 || errno != EINTR)
+            return n;
+    }
+}
+
 // Only regular files are read, and only up to the limit: a FIFO would block the reader for good, a device or a huge
 // file would fill the memory. Opened without blocking for the same reason; regular files ignore the flag.
+// Reads are positioned, so that most texts need no status query: a pipe or socket refuses a positioned read, a
+// folder refuses any read, and only an empty first read (an empty file, or a device such as /dev/null) or a full
+// one (a large file, or a device that never ends) asks for the file's type and size.
 Result<std::string> read_all(UniqueFd const& fd, std::string_view open_call)
 {
     if (fd.get() < 0)
         return last_os_error(open_call);
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0)
-        return last_os_error("fstat");
-    if (S_ISDIR(st.st_mode))
-        return std::unexpected(os_error(EISDIR));
-    if (!S_ISREG(st.st_mode))
-        return fail("not a regular file");
-    if (static_cast<std::uint64_t>(st.st_size) > max_file_size)
-        return file_too_large();
-    // One read more than the size reports sees a file that grew meanwhile, so the limit still holds.
-    std::string content(static_cast<std::size_t>(st.st_size) + 1, '\0');
-    std::size_t filled = 0;
+    char first[16384];
+    ssize_t got = read_at(fd.get(), first, sizeof first, 0);
+    if (got < 0)
+        return errno == ESPIPE ? fail("not a regular file") : last_os_error("pread");
+    std::size_t filled = static_cast<std::size_t>(got);
+    std::string content;
+    if (filled > 0 && filled < sizeof first) {
+        // One byte of room more than was read, for the read that sees the end.
+        content.assign(filled + 1, '\0');
+    } else {
+        struct stat st {};
+        if (::fstat(fd.get(), &st) != 0)
+            return last_os_error("fstat");
+        if (!S_ISREG(st.st_mode))
+            return fail("not a regular file");
+        if (static_cast<std::uint64_t>(st.st_size) > max_file_size)
+            return file_too_large();
+        // One read more than the size reports sees a file that grew meanwhile, so the limit still holds.
+        content.assign(std::max(static_cast<std::size_t>(st.st_size), filled) + 1, '\0');
+    }
+    std::copy_n(first, filled, content.data());
     for (;;) {
         if (filled == content.size()) {
             if (content.size() > max_file_size)
                 return file_too_large();
             content.resize(std::min<std::size_t>(content.size() * 2, max_file_size + 1));
         }
-        ssize_t n = ::read(fd.get(), content.data() + filled, content.size() - filled);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return last_os_error("read");
-        }
+        ssize_t n = read_at(fd.get(), content.data() + filled, content.size() - filled, filled);
+        if (n < 0)
+            return last_os_error("pread");
         if (n == 0)
             break;
         filled += static_cast<std::size_t>(n);
@@ -214,12 +232,8 @@ Result<OpenedFile> read_file_keeping_open(Path const& path)
     return OpenedFile { std::move(file), std::move(content) };
 }
 
-Result<std::string> read_again(UniqueFd const& file)
-{
-    if (::lseek(file.get(), 0, SEEK_SET) != 0)
-        return last_os_error("lseek");
-    return read_all(file, "open");
-}
+// Reads are positioned, so the file's offset needs no rewinding.
+Result<std::string> read_again(UniqueFd const& file) { return read_all(file, "open"); }
 
 Result<struct stat> status(UniqueFd const& file)
 {

@@ -24,6 +24,27 @@ TEST(FsTest, ErrorsCarryTheSystemMessageAndNumber)
     EXPECT_EQ(folder.error().message, "Is a directory (os error 21)");
 }
 
+// The first read is a fixed buffer; sizes on either side of it, and a file read again after it changed, come back
+// whole. An empty device is no file to read.
+TEST(FsTest, ReadsEveryFileWholeWhateverItsSize)
+{
+    TempDir dir;
+    for (std::size_t size : { 0UZ, 1UZ, 16383UZ, 16384UZ, 16385UZ, 100000UZ }) {
+        std::string text(size, 'x');
+        for (std::size_t i = 0; i < size; i += 997)
+            text[i] = static_cast<char>('a' + i % 26);
+        write_file(dir / "sized", text);
+        auto read = fs::read_file(dir / "sized");
+        ASSERT_TRUE(read) << size;
+        EXPECT_EQ(*read, text) << size;
+    }
+    write_file(dir / "kept", "short");
+    auto opened = fs::read_file_keeping_open(dir / "kept").value();
+    write_file(dir / "kept", std::string(20000, 'y'));
+    EXPECT_EQ(fs::read_again(opened.file).value(), std::string(20000, 'y'));
+    EXPECT_EQ(fs::read_file("/dev/null").error().message, "not a regular file");
+}
+
 TEST(FsTest, TextFilesMustBeUtf8)
 {
     TempDir dir;
