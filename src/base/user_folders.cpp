@@ -1,7 +1,8 @@
 #include "base/user_folders.hpp"
 
+#include "base/environment.hpp"
+
 #include <cerrno>
-#include <cstdlib>
 #include <pwd.h>
 #include <unistd.h>
 #include <vector>
@@ -10,10 +11,10 @@ namespace quillforge {
 
 std::optional<std::filesystem::path> environment_path(char const* name)
 {
-    char const* value = std::getenv(name);
-    if (!value || !*value)
+    auto value = environment_value(name);
+    if (!value)
         return std::nullopt;
-    return std::filesystem::path(value);
+    return std::filesystem::path(*value);
 }
 
 Result<std::filesystem::path> recorded_home_folder()

@@ -1,5 +1,7 @@
 #include "shell/app.hpp"
 
+#include "base/environment.hpp"
+
 #include "shell/acl.hpp"
 #include "shell/injected_scripts.hpp"
 #include "shell/page_message.hpp"
@@ -14,6 +16,7 @@ App::App(AppContext context, AppParts parts, std::unique_ptr<Backend> backend)
     : m_context(std::move(context))
     , m_parts(std::move(parts))
     , m_backend(std::move(backend))
+    , m_trace_first_call(environment_value("QF_TRACE_FIRST_CALL").has_value())
 {
     for (auto& component : m_parts.components) {
         auto settings = m_context.config.component_settings.find(std::string(component->name()));
@@ -136,10 +139,8 @@ std::vector<std::string> App::page_scripts(std::string const& window_label) cons
 
 void App::handle_page_call(Window& window, bool from_own_page, std::string_view message, Responder responder)
 {
-    // The start-up benchmark times the way from exec to the page's first command.
-    static bool const trace_first_call = std::getenv("QF_TRACE_FIRST_CALL") != nullptr;
-    if (trace_first_call && !m_first_call_traced) {
-        m_first_call_traced = true;
+    if (m_trace_first_call) {
+        m_trace_first_call = false;
         auto now = std::chrono::steady_clock::now().time_since_epoch();
         std::fprintf(stderr, "first page call %lld\n", static_cast<long long>(std::chrono::nanoseconds(now).count()));
     }

@@ -119,7 +119,8 @@ private:
         bool taken = false;
     };
     std::shared_ptr<QuitRequest> m_quit_request;
-    bool m_first_call_traced = false;
+    // The start-up benchmark times the way from exec to the page's first command.
+    bool m_trace_first_call = false;
 };
 
 }

@@ -1,4 +1,6 @@
 import assert from 'node:assert/strict'
+import { existsSync, rmSync } from 'node:fs'
+import { join } from 'node:path'
 import { after, before, describe, it } from 'node:test'
 import { appProcesses, startApp, startXvfb, waitFor } from './harness.mjs'
 
@@ -38,6 +40,20 @@ describe('the process', () => {
     } finally {
       for (const pid of restarted) process.kill(pid, 'SIGTERM')
       await session.stop()
+    }
+  })
+
+  it('keeps the page\'s storage beside its settings when XDG_DATA_HOME is relative', async () => {
+    // A relative XDG_DATA_HOME is ignored for the settings; the page's storage must not land beside the working folder.
+    const relative = `qf-relative-data-${process.pid}`
+    const session = await startApp(xvfb.display, undefined, { XDG_DATA_HOME: relative })
+    try {
+      await session.browser.execute(() => localStorage.setItem('quillforge:probe', '1'))
+      await waitFor(() => existsSync(join(session.home, '.local/share/app.quillforge/webview')), 'the page storage')
+      assert.equal(existsSync(relative), false)
+    } finally {
+      await session.stop()
+      rmSync(relative, { recursive: true, force: true })
     }
   })
 })

@@ -1,6 +1,7 @@
 #include "base/http/proxy_environment.hpp"
 
-#include <cstdlib>
+#include "base/environment.hpp"
+
 #include <initializer_list>
 
 namespace quillforge::http {
@@ -10,8 +11,8 @@ namespace {
 std::string first_set(std::initializer_list<char const*> names)
 {
     for (auto const* name : names)
-        if (auto const* value = std::getenv(name); value && *value)
-            return value;
+        if (auto value = environment_value(name))
+            return std::string(*value);
     return {};
 }
 

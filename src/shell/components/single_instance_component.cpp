@@ -1,11 +1,11 @@
 #include "shell/components/single_instance_component.hpp"
 
+#include "base/working_folder.hpp"
 #include "shell/app.hpp"
 #include "shell/single_instance/socket_path.hpp"
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 
 namespace quillforge {
 
@@ -26,9 +26,7 @@ std::unique_ptr<SingleInstance> SingleInstanceComponent::claim_or_hand_over(
     auto socket_path = single_instance_socket_path(identifier);
     if (!socket_path)
         fail_to_run(socket_path.error());
-    std::error_code ec;
-    auto cwd = std::filesystem::current_path(ec);
-    auto claimed = SingleInstance::claim(*socket_path, SecondLaunch { args, cwd.string() });
+    auto claimed = SingleInstance::claim(*socket_path, SecondLaunch { args, working_folder() });
     if (!claimed)
         fail_to_run(claimed.error());
     if (!*claimed) {

@@ -5,6 +5,7 @@
 #include "shell/gtk/dark_variant.hpp"
 #include "shell/gtk/gobject_ptr.hpp"
 #include "shell/gtk/web_window.hpp"
+#include "shell/platform/app_data_dir.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,12 +37,14 @@ public:
             std::fputs("error while running the application: no display could be opened\n", stderr);
             std::_Exit(1);
         }
-        // Page storage (theme, last version seen) belongs to this application, beside its settings.
-        char* data_dir = g_build_filename(g_get_user_data_dir(), m_options.identifier.c_str(), "webview", nullptr);
+        // Page storage (theme, last version seen) belongs to this application, beside its settings; without a
+        // data folder it lasts only as long as the process.
+        auto data_dir = app_data_dir(m_options.identifier);
         char* cache_dir = g_build_filename(g_get_user_cache_dir(), m_options.identifier.c_str(), nullptr);
-        auto manager = GObjectPtr<WebKitWebsiteDataManager>::adopt(webkit_website_data_manager_new(
-            "base-data-directory", data_dir, "base-cache-directory", cache_dir, nullptr));
-        g_free(data_dir);
+        auto manager = GObjectPtr<WebKitWebsiteDataManager>::adopt(data_dir
+                ? webkit_website_data_manager_new("base-data-directory", (*data_dir / "webview").c_str(),
+                      "base-cache-directory", cache_dir, nullptr)
+                : webkit_website_data_manager_new_ephemeral());
         g_free(cache_dir);
         m_context = GObjectPtr<WebKitWebContext>::adopt(webkit_web_context_new_with_website_data_manager(manager.get()));
         if (m_options.automation) {

@@ -1,7 +1,8 @@
 #include "shell/single_instance/socket_path.hpp"
 
+#include "base/environment.hpp"
+
 #include <cerrno>
-#include <cstdlib>
 #include <fmt/format.h>
 #include <string>
 #include <sys/stat.h>
@@ -40,8 +41,8 @@ Result<void> ensure_private_folder(std::filesystem::path const& dir)
 Result<std::filesystem::path> single_instance_socket_path(std::string_view identifier)
 {
     auto name = socket_file_name(identifier);
-    if (char const* runtime_dir = std::getenv("XDG_RUNTIME_DIR"); runtime_dir && runtime_dir[0] == '/')
-        return std::filesystem::path(runtime_dir) / name;
+    if (auto runtime_dir = environment_value("XDG_RUNTIME_DIR"); runtime_dir && runtime_dir->starts_with('/'))
+        return std::filesystem::path(*runtime_dir) / name;
 
     std::error_code ec;
     auto temp = std::filesystem::temp_directory_path(ec);
