@@ -13,10 +13,9 @@ namespace {
 // Reads the arguments where the body runs, as the body itself would; the first refusal is the answer.
 void run_command(CommandDescription const& description, CommandCall& call)
 {
-    auto values = read_args(ArgReader(call.request.command, call.request.args), description.args());
-    if (!values)
-        return call.reject(std::move(values.error()));
-    description.run(call, *values);
+    auto ran = description.run(call, ArgReader(call.request.command, call.request.args), description.args());
+    if (!ran)
+        call.reject(std::move(ran.error()));
 }
 
 }
