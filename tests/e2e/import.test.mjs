@@ -91,6 +91,7 @@ describe('import into the running app', () => {
 
     await dialog(browser).$('button[aria-haspopup="listbox"]').click()
     await dialog(browser).$('.//*[@role="option"][contains(., "Create new group")]').click()
+    assert.equal(await textOf(browser, '[role="dialog"] button[aria-haspopup="listbox"]'), 'Create new group')
     await dialog(browser).$('input[placeholder="New group name"]').setValue('Imported')
     await dialog(browser).$('button=Import').click()
 

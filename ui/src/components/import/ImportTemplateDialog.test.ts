@@ -64,6 +64,7 @@ describe('ImportTemplateDialog', () => {
     const item = [...panel().querySelectorAll('[role="option"]')].find((option) => option.textContent?.includes('Create new group'))
     ;(item as HTMLElement).click()
     await flushPromises()
+    expect(panel().querySelector('button[aria-haspopup="listbox"]')!.textContent!.trim()).toBe('Create new group')
     const name = panel().querySelector<HTMLInputElement>('input[placeholder="New group name"]')!
     expect(button('Import').disabled).toBe(true)
     name.value = 'Drafts'
