@@ -1,6 +1,7 @@
 #include "library/yaml_document.hpp"
 
 #include "base/unicode.hpp"
+#include "library/yaml_flow_depth.hpp"
 #include "library/yaml_single_quoted.hpp"
 
 #include <algorithm>
@@ -145,24 +146,6 @@ bool is_string_tag(fy_token* tag)
         return false;
     auto text = token_text(tag);
     return text == "!" || text == "tag:yaml.org,2002:str";
-}
-
-// The parser queues every token of an open flow collection until it knows whether the collection is a key, and
-// keeps kilobytes for each open level: a megabyte of "[" costs it seconds and gigabytes before the first event.
-// So a text whose brackets, counted with no regard to quotes or comments, open more levels than the limit is refused
-// before the parser starts; real nesting that deep is refused anyway.
-bool flow_depth_within(std::string_view text, std::size_t limit)
-{
-    std::size_t depth = 0;
-    for (char c : text) {
-        if (c == '[' || c == '{') {
-            if (++depth > limit)
-                return false;
-        } else if ((c == ']' || c == '}') && depth > 0) {
-            --depth;
-        }
-    }
-    return true;
 }
 
 bool is_blank(char c)

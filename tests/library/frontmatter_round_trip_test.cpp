@@ -146,6 +146,29 @@ TEST(FrontmatterRoundTrip, VariationsReadBackAsWritten)
     }
 }
 
+// Brackets are text wherever a variation holds them: hundreds of them left open in a name, a description, a value,
+// a key or an option read back as written.
+TEST(FrontmatterRoundTrip, UnclosedBracketsInTextsReadBack)
+{
+    for (std::string open : { "{", "[", "{[" }) {
+        std::string text = "a";
+        for (int n = 0; n < 150; ++n)
+            text += open;
+        InputsMap inputs;
+        inputs.set(text, InputDefinition { .type = "string", .description = text, .options = std::vector { text } });
+        Json values = { { "k", text }, { text, "v" }, { "deep", { { "a", Json::array({ text }) } } } };
+        std::string written = compose_instance_markdown(text, text, "body", inputs, values, "c", "u");
+        auto instance = parse_instance_file(written, "id");
+        ASSERT_TRUE(instance) << written;
+        EXPECT_EQ(instance->name, text) << written;
+        EXPECT_EQ(instance->description, text) << written;
+        EXPECT_EQ(instance->created_at, "c") << written;
+        EXPECT_EQ(instance->updated_at, "u") << written;
+        EXPECT_EQ(instance->inputs, inputs) << written;
+        EXPECT_EQ(instance->values, values) << written;
+    }
+}
+
 // The listing reads only the name; for written templates and for the same texts cut or spliced at random (most of
 // them then unreadable), it must find what the full reader finds.
 TEST(FrontmatterRoundTrip, NameOnlyReadingAgreesWithTheFullReader)

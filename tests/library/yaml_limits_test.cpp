@@ -50,6 +50,30 @@ TEST(YamlLimits, NestingIsBounded)
     EXPECT_FALSE(read_instance_frontmatter_yaml(nested(1 << 19)));
 }
 
+TEST(YamlLimits, BracketsInTextAreNoNesting)
+{
+    std::string const brackets = std::string(300, '{') + std::string(300, '[');
+    struct Case {
+        char const* what;
+        std::string yaml;
+        std::string value;
+    };
+    std::vector<Case> const cases {
+        { "single-quoted, after a doubled quote", "sample:\n  x: 'it''s " + brackets + "'", "it's " + brackets },
+        { "double-quoted, after an escaped quote", "sample:\n  x: \"a\\\"" + brackets + "\"", "a\"" + brackets },
+        { "a quoted string in a flow list", "sample:\n  x: [\"" + brackets + "\"]", "[\"" + brackets + "\"]" },
+        { "a quoted key in a flow mapping", "sample: {\"x\": {\"" + brackets + "\": 1}}", "{\"" + brackets + "\":1}" },
+        { "a plain scalar", "sample:\n  x: a " + brackets + "'", "a " + brackets + "'" },
+        { "a comment", "sample:\n  x: a # " + brackets, "a" },
+    };
+    for (auto const& c : cases) {
+        auto read = read_instance_frontmatter_yaml(c.yaml);
+        ASSERT_TRUE(read && read->sample) << c.what;
+        auto const& x = read->sample->at("x");
+        EXPECT_EQ(x.is_string() ? x.get<std::string>() : to_json_text(x), c.value) << c.what;
+    }
+}
+
 TEST(YamlLimits, NestingThroughAliasesIsBounded)
 {
     // Each anchored list is shallow, but an alias puts it under the next one.
