@@ -37,6 +37,9 @@ fy_diag* silent_diagnostics()
             diag = fy_diag_create(&config);
             if (!diag)
                 out_of_memory("YAML diagnostics");
+            // Errors are kept rather than printed: printing draws the offending lines, and for a token that spans
+            // lines wider than the drawing's 80 columns the library writes the underline past its stack buffer.
+            fy_diag_set_collect_errors(diag, true);
         }
         ~Silent() { fy_diag_destroy(diag); }
     };
@@ -63,7 +66,13 @@ public:
         // The library reads a null pointer as no input; an empty text is still a text.
         m_ready = fy_parser_set_string(m_parser, text.empty() ? "" : text.data(), text.size()) == 0;
     }
-    ~Parser() { fy_parser_destroy(m_parser); }
+    ~Parser()
+    {
+        fy_parser_destroy(m_parser);
+        // Drops the kept errors, and the error flag that would otherwise mark the next text's parser as failed at
+        // its first warning.
+        fy_diag_reset_error(silent_diagnostics());
+    }
     Parser(Parser const&) = delete;
     Parser& operator=(Parser const&) = delete;
 

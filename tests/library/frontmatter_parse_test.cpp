@@ -34,6 +34,10 @@ TEST(ParseTemplateText, Fallbacks)
         char const* text;
         char const* expected;
     };
+    // A value after a flow list that ends far to the right, continued on a much wider line: the parser's error
+    // message for it draws both lines.
+    std::string const wide_error
+        = "---\nk: [" + std::string(600, 'a') + "]b\n " + std::string(1500, 'c') + "\n---\nb\n";
     std::vector<Case> const cases {
         { "name and body", "---\nname: \"A\"\n---\n\nHello", R"(name:"A" content:"Hello" inputs:-)" },
         { "no front matter, trimmed", "  \n Hello \n\n", R"(name:"Untitled" content:"Hello" inputs:-)" },
@@ -46,6 +50,8 @@ TEST(ParseTemplateText, Fallbacks)
         { "unreadable front matter keeps the body", "---\nname: \"a\"b\"\ninputs:\n  x:\n    type: s\n---\nbody",
             R"(name:"Untitled" content:"body" inputs:-)" },
         { "a tab before an indicator after a complex key", "---\n? me: \t: !!str 11\n---\nb\n",
+            R"(name:"Untitled" content:"b" inputs:-)" },
+        { "an error on a token wider than the message's drawing", wide_error.c_str(),
             R"(name:"Untitled" content:"b" inputs:-)" },
         { "a tab before a block scalar is still read", "---\nname: \t|-\n  A\n---\nb",
             R"(name:"A" content:"b" inputs:-)" },

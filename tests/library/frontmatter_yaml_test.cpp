@@ -226,6 +226,16 @@ TEST(FrontmatterYaml, StandardConstructsInValuesAndDefaults)
     }
 }
 
+// One text's syntax error must not fail the next text read on the same thread at its first warning (here the
+// parser's warning about an unknown directive).
+TEST(FrontmatterYaml, AnUnreadableTextLeavesTheNextAlone)
+{
+    char const* const warned = "%FOO bar\n---\nname: A\n";
+    EXPECT_EQ(describe(read_template_frontmatter_yaml(warned)), R"(name:"A" inputs:-)");
+    EXPECT_FALSE(read_template_frontmatter_yaml("name: \"A\n"));
+    EXPECT_EQ(describe(read_template_frontmatter_yaml(warned)), R"(name:"A" inputs:-)");
+}
+
 // The listing's reading without a parser takes only the writer's plain layout and leaves everything else to the
 // parser (none), whose answer it must equal wherever it does answer.
 TEST(FrontmatterYaml, PlainLayoutNamesWithoutTheParser)
