@@ -1,8 +1,11 @@
 #pragma once
 
+#include "base/command_row.hpp"
 #include "base/json.hpp"
 #include "shell/invoke.hpp"
 
+#include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +13,7 @@
 namespace quillforge {
 
 class App;
+class Component;
 class Window;
 
 // A built-in command "plugin:<component>|<command>" that the access rules let through.
@@ -20,6 +24,21 @@ struct BuiltinCall {
     Json const& args;
     Responder responder;
 };
+
+// A built-in command as a table row; a body may be a member function of the component serving the table.
+using BuiltinCommand = CommandRow<BuiltinCall, JsonArgReader, Component>;
+
+template<auto Body, std::size_t N>
+consteval BuiltinCommand builtin_command(std::string_view name, ArgDescription const (&args)[N])
+{
+    return command_row<Body, JsonArgReader, Component>(name, args);
+}
+
+template<auto Body>
+consteval BuiltinCommand builtin_command(std::string_view name)
+{
+    return command_row<Body, JsonArgReader, Component>(name);
+}
 
 // A part of the shell registered under its own name; the name prefixes its built-in commands.
 class Component {
@@ -39,8 +58,12 @@ public:
     // Scripts added to every page of ours after the bridge and before the page's own.
     virtual std::vector<std::string> page_scripts() const { return {}; }
 
-    // Answers the call and returns true, or returns false (unanswered) when this build does not offer the command.
-    virtual bool handle(BuiltinCall& call) = 0;
+    // The built-in commands this component serves.
+    virtual std::span<BuiltinCommand const> commands() const { return {}; }
+
+    // Reads the arguments of the row named by the call and runs it, answering a refusal, and returns true; returns
+    // false (unanswered) when this build does not offer the command.
+    bool handle(BuiltinCall& call);
 };
 
 }

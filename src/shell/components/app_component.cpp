@@ -4,24 +4,28 @@
 
 namespace quillforge {
 
-bool AppComponent::handle(BuiltinCall& call)
+namespace {
+
+// The shell is built with the application, so its own version is the package's.
+void app_version(BuiltinCall& call) { call.responder.resolve_json(json_string(call.app.package().version.to_string())); }
+void app_name(BuiltinCall& call) { call.responder.resolve_json(json_string(call.app.package().name)); }
+void app_identifier(BuiltinCall& call) { call.responder.resolve_json(json_string(call.app.config().identifier)); }
+void supports_multiple_windows(BuiltinCall& call) { call.responder.resolve_json("true"); }
+void bundle_type(BuiltinCall& call) { call.responder.resolve_json("null"); }
+
+}
+
+std::span<BuiltinCommand const> AppComponent::commands() const
 {
-    auto const& app = call.app;
-    auto const& command = call.command;
-    // The shell is built with the application, so its own version is the package's.
-    if (command == "version" || command == "shell_version")
-        call.responder.resolve_json(json_string(app.package().version.to_string()));
-    else if (command == "name")
-        call.responder.resolve_json(json_string(app.package().name));
-    else if (command == "identifier")
-        call.responder.resolve_json(json_string(app.config().identifier));
-    else if (command == "supports_multiple_windows")
-        call.responder.resolve_json("true");
-    else if (command == "bundle_type")
-        call.responder.resolve_json("null");
-    else
-        return false;
-    return true;
+    static constexpr BuiltinCommand rows[] {
+        builtin_command<app_version>("version"),
+        builtin_command<app_version>("shell_version"),
+        builtin_command<app_name>("name"),
+        builtin_command<app_identifier>("identifier"),
+        builtin_command<supports_multiple_windows>("supports_multiple_windows"),
+        builtin_command<bundle_type>("bundle_type"),
+    };
+    return rows;
 }
 
 }

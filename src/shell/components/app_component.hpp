@@ -8,7 +8,7 @@ namespace quillforge {
 class AppComponent final : public Component {
 public:
     std::string_view name() const override { return "app"; }
-    bool handle(BuiltinCall& call) override;
+    std::span<BuiltinCommand const> commands() const override;
 };
 
 }

@@ -21,7 +21,6 @@ public:
     std::string_view name() const override { return "deep-link"; }
     void initialize(App& app, Json const& settings) override;
     void ready(App& app) override;
-    bool handle(BuiltinCall&) override { return false; }
 
     // The desktop entry declares the schemes when the program is installed; there is nothing to do at run time.
     Result<void> register_all() const;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace quillforge {
 
@@ -17,13 +18,16 @@ public:
     std::string_view name() const override { return "dialog"; }
     void initialize(App& app, Json const& settings) override;
     std::vector<std::string> page_scripts() const override;
-    bool handle(BuiltinCall& call) override;
+    std::span<BuiltinCommand const> commands() const override;
 
     // Shows the folder picker over window "main" (from any thread); `choice` is called once on the main thread
     // with the chosen folder, or with none when the user cancels.
     void pick_folder(FolderChoice choice);
 
 private:
+    void message(BuiltinCall& call, std::optional<std::string> buttons, std::optional<std::string> message,
+        std::optional<std::string> kind, std::optional<std::string> title);
+
     App* m_app = nullptr;
 };
 

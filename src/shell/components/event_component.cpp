@@ -2,54 +2,48 @@
 
 #include "shell/app.hpp"
 
-#include <algorithm>
-
 namespace quillforge {
 
 namespace {
 
-std::optional<std::string> text_arg(Json const& args, char const* key)
+void listen(BuiltinCall& call, std::string event)
 {
-    auto it = args.find(key);
-    if (it == args.end() || !it->is_string())
-        return std::nullopt;
-    return it->get<std::string>();
+    call.responder.resolve_json(std::to_string(call.app.events().listen_page(call.window.label(), std::move(event))));
 }
 
-Json payload_arg(Json const& args)
+void unlisten(BuiltinCall& call, std::string, std::optional<std::uint64_t> id)
 {
-    auto it = args.find("payload");
-    return it == args.end() ? Json() : *it;
-}
-
-}
-
-bool EventComponent::handle(BuiltinCall& call)
-{
-    static constexpr std::string_view commands[] = { "listen", "unlisten", "emit", "emit_to" };
-    if (std::ranges::find(commands, call.command) == std::end(commands))
-        return false;
-    auto& app = call.app;
-    auto event = text_arg(call.args, "event");
-    if (!event) {
-        call.responder.reject(fmt::format("invalid args `event` for command `plugin:event|{}`: expected a text", call.command));
-        return true;
-    }
-    if (call.command == "listen") {
-        call.responder.resolve_json(std::to_string(app.events().listen_page(call.window.label(), *event)));
-        return true;
-    }
-    if (call.command == "unlisten") {
-        auto id = call.args.find("eventId");
-        if (id != call.args.end() && id->is_number_unsigned())
-            app.events().unlisten(id->get<EventId>());
-    } else if (call.command == "emit") {
-        app.emit(*event, payload_arg(call.args));
-    } else {
-        app.emit_to(text_arg(call.args, "target").value_or(call.window.label()), *event, payload_arg(call.args));
-    }
+    if (id)
+        call.app.events().unlisten(static_cast<EventId>(*id));
     call.responder.resolve_json("null");
-    return true;
+}
+
+void emit(BuiltinCall& call, std::string event, Json payload)
+{
+    call.app.emit(std::move(event), std::move(payload));
+    call.responder.resolve_json("null");
+}
+
+void emit_to(BuiltinCall& call, std::string event, std::optional<std::string> target, Json payload)
+{
+    call.app.emit_to(target.value_or(call.window.label()), std::move(event), std::move(payload));
+    call.responder.resolve_json("null");
+}
+
+constexpr ArgDescription event_arg { "event" };
+constexpr ArgDescription payload_arg { "payload", ArgKind::Any, optional_arg };
+
+}
+
+std::span<BuiltinCommand const> EventComponent::commands() const
+{
+    static constexpr BuiltinCommand rows[] {
+        builtin_command<listen>("listen", { event_arg }),
+        builtin_command<unlisten>("unlisten", { event_arg, { "eventId", ArgKind::Unsigned, lenient_arg } }),
+        builtin_command<emit>("emit", { event_arg, payload_arg }),
+        builtin_command<emit_to>("emit_to", { event_arg, { "target", ArgKind::Text, lenient_arg }, payload_arg }),
+    };
+    return rows;
 }
 
 }

@@ -22,26 +22,21 @@ bool OpenerComponent::url_allowed(std::string const& url) const
         m_allowed_urls, [&](std::string const& pattern) { return fnmatch(pattern.c_str(), url.c_str(), 0) == 0; });
 }
 
-bool OpenerComponent::handle(BuiltinCall& call)
+void OpenerComponent::open_url(BuiltinCall& call, std::string url)
 {
-    if (call.command != "open_url")
-        return false;
-    auto url = call.args.find("url");
-    if (url == call.args.end() || !url->is_string()) {
-        call.responder.reject("invalid args `url` for command `plugin:opener|open_url`: expected a text");
-        return true;
-    }
-    auto text = url->get<std::string>();
-    if (!url_allowed(text)) {
-        call.responder.reject(fmt::format("Not allowed to open url {}", text));
-        return true;
-    }
-    auto opened = open_uri_with_default_app(text);
+    if (!url_allowed(url))
+        return call.responder.reject(fmt::format("Not allowed to open url {}", url));
+    auto opened = open_uri_with_default_app(url);
     if (opened)
         call.responder.resolve_json("null");
     else
         call.responder.reject(std::move(opened.error().message));
-    return true;
+}
+
+std::span<BuiltinCommand const> OpenerComponent::commands() const
+{
+    static constexpr BuiltinCommand rows[] { builtin_command<&OpenerComponent::open_url>("open_url", { { "url" } }) };
+    return rows;
 }
 
 }

@@ -15,11 +15,13 @@ public:
 
     std::string_view name() const override { return "opener"; }
     std::vector<std::string> page_scripts() const override;
-    bool handle(BuiltinCall& call) override;
+    std::span<BuiltinCommand const> commands() const override;
 
     bool url_allowed(std::string const& url) const;
 
 private:
+    void open_url(BuiltinCall& call, std::string url);
+
     std::vector<std::string> m_allowed_urls;
 };
 

@@ -4,19 +4,30 @@
 
 namespace quillforge {
 
-bool ProcessComponent::handle(BuiltinCall& call)
+namespace {
+
+// The page is going away with the loop; the answer may not arrive, and nothing waits for it.
+void exit_program(BuiltinCall& call, std::optional<int> code)
 {
-    if (call.command == "exit") {
-        auto code = call.args.find("code");
-        call.app.exit(code != call.args.end() && code->is_number_integer() ? code->get<int>() : 0);
-    } else if (call.command == "restart") {
-        call.app.restart();
-    } else {
-        return false;
-    }
-    // The page is going away with the loop; the answer may not arrive, and nothing waits for it.
+    call.app.exit(code.value_or(0));
     call.responder.resolve_json("null");
-    return true;
+}
+
+void restart_program(BuiltinCall& call)
+{
+    call.app.restart();
+    call.responder.resolve_json("null");
+}
+
+}
+
+std::span<BuiltinCommand const> ProcessComponent::commands() const
+{
+    static constexpr BuiltinCommand rows[] {
+        builtin_command<exit_program>("exit", { { "code", ArgKind::Integer, lenient_arg } }),
+        builtin_command<restart_program>("restart"),
+    };
+    return rows;
 }
 
 }

@@ -25,7 +25,6 @@ public:
 
     std::string_view name() const override { return "single-instance"; }
     void initialize(App& app, Json const& settings) override;
-    bool handle(BuiltinCall&) override { return false; }
 
 private:
     OnSecondInstance m_on_second_instance;

@@ -3,89 +3,98 @@
 #include "shell/app.hpp"
 #include "shell/injected_scripts.hpp"
 
-#include <functional>
-#include <map>
-
 namespace quillforge {
 
 namespace {
 
+// What a command does to its window, and the answer.
+using Action = Json (*)(Window&);
+
+template<void (Window::*Operation)()>
+Json act(Window& window)
+{
+    (window.*Operation)();
+    return Json();
+}
+
+template<bool (Window::*Query)() const>
+Json query(Window& window)
+{
+    return Json((window.*Query)());
+}
+
+template<bool Value>
+Json constant(Window&)
+{
+    return Json(Value);
+}
+
 Json size_json(PixelSize size) { return Json { { "width", size.width }, { "height", size.height } }; }
 Json position_json(PixelPosition position) { return Json { { "x", position.x }, { "y", position.y } }; }
 
-using Action = std::function<Json(Window&)>;
-
-Action act(void (Window::*operation)())
+Json title(Window& w) { return Json(w.title()); }
+Json inner_size(Window& w) { return size_json(w.inner_size()); }
+Json outer_size(Window& w) { return size_json(w.outer_size()); }
+Json inner_position(Window& w) { return position_json(w.inner_position()); }
+Json outer_position(Window& w) { return position_json(w.outer_position()); }
+Json scale_factor(Window& w) { return Json(w.scale_factor()); }
+Json theme(Window& w)
 {
-    return [operation](Window& window) {
-        (window.*operation)();
-        return Json();
-    };
+    auto chosen = w.theme();
+    return chosen ? Json(*chosen) : Json();
 }
 
-Action query(bool (Window::*operation)() const)
+// Acts on the window named by a text label, else on the calling one.
+template<Action Do>
+void on_window(BuiltinCall& call, std::optional<std::string> label)
 {
-    return [operation](Window& window) { return Json((window.*operation)()); };
+    Window* target = label ? call.app.window(*label) : &call.window;
+    if (!target)
+        return call.responder.reject(fmt::format("window not found: {}", *label));
+    call.responder.resolve_json(to_json_text(Do(*target)));
 }
 
-Action constant(bool value)
-{
-    return [value](Window&) { return Json(value); };
-}
+constexpr ArgDescription label_arg { "label", ArgKind::Text, lenient_arg };
 
-std::map<std::string_view, Action> const& actions()
+template<Action Do>
+consteval BuiltinCommand window_command(std::string_view name)
 {
-    static std::map<std::string_view, Action> const table {
-        { "show", act(&Window::show) },
-        { "set_focus", act(&Window::set_focus) },
-        { "start_dragging", act(&Window::start_dragging) },
-        { "internal_toggle_maximize", act(&Window::toggle_maximize) },
-        { "is_visible", query(&Window::is_visible) },
-        { "is_focused", query(&Window::is_focused) },
-        { "is_maximized", query(&Window::is_maximized) },
-        { "is_minimized", query(&Window::is_minimized) },
-        { "is_fullscreen", query(&Window::is_fullscreen) },
-        { "is_decorated", query(&Window::is_decorated) },
-        { "is_resizable", query(&Window::is_resizable) },
-        // Every window of ours can be maximized, minimized and closed, and none stays on top.
-        { "is_maximizable", constant(true) },
-        { "is_minimizable", constant(true) },
-        { "is_closable", constant(true) },
-        { "is_enabled", constant(true) },
-        { "is_always_on_top", constant(false) },
-        { "title", [](Window& w) { return Json(w.title()); } },
-        { "inner_size", [](Window& w) { return size_json(w.inner_size()); } },
-        { "outer_size", [](Window& w) { return size_json(w.outer_size()); } },
-        { "inner_position", [](Window& w) { return position_json(w.inner_position()); } },
-        { "outer_position", [](Window& w) { return position_json(w.outer_position()); } },
-        { "scale_factor", [](Window& w) { return Json(w.scale_factor()); } },
-        { "theme", [](Window& w) {
-             auto theme = w.theme();
-             return theme ? Json(*theme) : Json();
-         } },
-    };
-    return table;
+    return builtin_command<on_window<Do>>(name, { label_arg });
 }
 
 }
 
 std::vector<std::string> WindowComponent::page_scripts() const { return { std::string(drag_region_source()) }; }
 
-bool WindowComponent::handle(BuiltinCall& call)
+std::span<BuiltinCommand const> WindowComponent::commands() const
 {
-    auto action = actions().find(call.command);
-    if (action == actions().end())
-        return false;
-    auto label = call.args.find("label");
-    Window* target = &call.window;
-    if (label != call.args.end() && label->is_string())
-        target = call.app.window(label->get<std::string>());
-    if (!target) {
-        call.responder.reject(fmt::format("window not found: {}", label->get<std::string>()));
-        return true;
-    }
-    call.responder.resolve_json(to_json_text(action->second(*target)));
-    return true;
+    static constexpr BuiltinCommand rows[] {
+        window_command<act<&Window::show>>("show"),
+        window_command<act<&Window::set_focus>>("set_focus"),
+        window_command<act<&Window::start_dragging>>("start_dragging"),
+        window_command<act<&Window::toggle_maximize>>("internal_toggle_maximize"),
+        window_command<query<&Window::is_visible>>("is_visible"),
+        window_command<query<&Window::is_focused>>("is_focused"),
+        window_command<query<&Window::is_maximized>>("is_maximized"),
+        window_command<query<&Window::is_minimized>>("is_minimized"),
+        window_command<query<&Window::is_fullscreen>>("is_fullscreen"),
+        window_command<query<&Window::is_decorated>>("is_decorated"),
+        window_command<query<&Window::is_resizable>>("is_resizable"),
+        // Every window of ours can be maximized, minimized and closed, and none stays on top.
+        window_command<constant<true>>("is_maximizable"),
+        window_command<constant<true>>("is_minimizable"),
+        window_command<constant<true>>("is_closable"),
+        window_command<constant<true>>("is_enabled"),
+        window_command<constant<false>>("is_always_on_top"),
+        window_command<title>("title"),
+        window_command<inner_size>("inner_size"),
+        window_command<outer_size>("outer_size"),
+        window_command<inner_position>("inner_position"),
+        window_command<outer_position>("outer_position"),
+        window_command<scale_factor>("scale_factor"),
+        window_command<theme>("theme"),
+    };
+    return rows;
 }
 
 }

@@ -10,7 +10,7 @@ class WindowComponent final : public Component {
 public:
     std::string_view name() const override { return "window"; }
     std::vector<std::string> page_scripts() const override;
-    bool handle(BuiltinCall& call) override;
+    std::span<BuiltinCommand const> commands() const override;
 };
 
 }

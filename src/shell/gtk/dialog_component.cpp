@@ -10,11 +10,8 @@ namespace quillforge {
 
 namespace {
 
-std::string text_arg(Json const& args, char const* key, std::string fallback = {})
-{
-    auto it = args.find(key);
-    return it != args.end() && it->is_string() ? it->get<std::string>() : fallback;
-}
+// The message window takes whatever texts it is given; anything else is left at its default.
+constexpr ArgDescription lenient_text(std::string_view name) { return { name, ArgKind::Text, lenient_arg }; }
 
 GtkWindow* parent_of(Window* window)
 {
@@ -72,23 +69,28 @@ void DialogComponent::initialize(App& app, Json const&) { m_app = &app; }
 
 std::vector<std::string> DialogComponent::page_scripts() const { return { std::string(dialog_source()) }; }
 
-bool DialogComponent::handle(BuiltinCall& call)
+void DialogComponent::message(BuiltinCall& call, std::optional<std::string> buttons_arg,
+    std::optional<std::string> message, std::optional<std::string> kind, std::optional<std::string> title)
 {
-    if (call.command != "message")
-        return false;
-    auto buttons_arg = text_arg(call.args, "buttons", "Ok");
     auto buttons = buttons_arg == "OkCancel" ? GTK_BUTTONS_OK_CANCEL
         : buttons_arg == "YesNo"             ? GTK_BUTTONS_YES_NO
                                              : GTK_BUTTONS_OK;
-    auto message = text_arg(call.args, "message");
     auto* dialog = gtk_message_dialog_new(parent_of(&call.window), GTK_DIALOG_DESTROY_WITH_PARENT,
-        message_type(text_arg(call.args, "kind")), buttons, "%s", message.c_str());
-    gtk_window_set_title(GTK_WINDOW(dialog), text_arg(call.args, "title", m_app->package().name).c_str());
+        message_type(kind.value_or("")), buttons, "%s", message.value_or("").c_str());
+    gtk_window_set_title(GTK_WINDOW(dialog), title.value_or(m_app->package().name).c_str());
     // Answered when the window closes; the page's alert does not wait for that.
     auto* reply = new MessageReply { call.responder, buttons == GTK_BUTTONS_YES_NO };
     g_signal_connect(dialog, "response", G_CALLBACK(on_message_response), reply);
     gtk_widget_show(dialog);
-    return true;
+}
+
+std::span<BuiltinCommand const> DialogComponent::commands() const
+{
+    static constexpr BuiltinCommand rows[] {
+        builtin_command<&DialogComponent::message>(
+            "message", { lenient_text("buttons"), lenient_text("message"), lenient_text("kind"), lenient_text("title") }),
+    };
+    return rows;
 }
 
 void DialogComponent::pick_folder(FolderChoice choice)

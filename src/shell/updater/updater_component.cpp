@@ -10,18 +10,6 @@
 
 namespace quillforge {
 
-namespace {
-
-std::optional<std::uint64_t> unsigned_arg(Json const& args, char const* key)
-{
-    auto it = args.find(key);
-    if (it == args.end() || !it->is_number_unsigned())
-        return std::nullopt;
-    return it->get<std::uint64_t>();
-}
-
-}
-
 UpdaterComponent::UpdaterComponent(std::optional<std::string> roots, std::optional<std::filesystem::path> executable)
     : m_roots(std::move(roots))
     , m_executable(std::move(executable))
@@ -41,47 +29,38 @@ void UpdaterComponent::initialize(App& app, Json const& settings)
         std::move(*read), app.package().version, m_executable.value_or(own_executable().path), std::move(roots));
 }
 
-bool UpdaterComponent::handle(BuiltinCall& call)
+std::span<BuiltinCommand const> UpdaterComponent::commands() const
 {
-    if (call.command == "check") {
-        call.app.runtime().spawn([updater = m_updater.get(), responder = call.responder]() mutable {
-            auto found = updater->check();
-            if (found)
-                responder.resolve_json(to_json_text(*found));
-            else
-                responder.reject(found.error().message);
-        });
-        return true;
-    }
-    if (call.command == "download_and_install") {
-        download_and_install(call);
-        return true;
-    }
-    return false;
+    static constexpr BuiltinCommand rows[] {
+        builtin_command<&UpdaterComponent::check>("check"),
+        builtin_command<&UpdaterComponent::download_and_install>(
+            "download_and_install", { { "handle", ArgKind::Unsigned }, { "onEvent", ArgKind::Unsigned } }),
+    };
+    return rows;
 }
 
-void UpdaterComponent::download_and_install(BuiltinCall& call)
+void UpdaterComponent::check(BuiltinCall& call)
 {
-    auto invalid = [&](char const* key) {
-        call.responder.reject(fmt::format(
-            "invalid args `{}` for command `plugin:updater|download_and_install`: expected an unsigned integer", key));
-    };
-    auto handle = unsigned_arg(call.args, "handle");
-    if (!handle)
-        return invalid("handle");
-    auto channel = unsigned_arg(call.args, "onEvent");
-    if (!channel)
-        return invalid("onEvent");
+    call.app.runtime().spawn([updater = m_updater.get(), responder = call.responder]() mutable {
+        auto found = updater->check();
+        if (found)
+            responder.resolve_json(to_json_text(*found));
+        else
+            responder.reject(found.error().message);
+    });
+}
 
+void UpdaterComponent::download_and_install(BuiltinCall& call, std::uint64_t handle, std::uint64_t channel)
+{
     // Progress goes to the calling window's channel on the main thread, in the order it was sent.
     auto& app = call.app;
-    auto progress = [&app, label = call.window.label(), event = fmt::format("__channel:{}", *channel)](Json const& message) {
+    auto progress = [&app, label = call.window.label(), event = fmt::format("__channel:{}", channel)](Json const& message) {
         app.run_on_main_thread([&app, label, event, script = page_event_script(event, message)] {
             if (auto* window = app.window(label))
                 window->run_script(script);
         });
     };
-    app.runtime().spawn([updater = m_updater.get(), handle = *handle, progress, responder = call.responder]() mutable {
+    app.runtime().spawn([updater = m_updater.get(), handle, progress, responder = call.responder]() mutable {
         auto installed = updater->download_and_install(handle, progress);
         if (installed)
             responder.resolve_json("null");

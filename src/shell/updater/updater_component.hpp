@@ -3,6 +3,7 @@
 #include "shell/component.hpp"
 #include "shell/updater/updater.hpp"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -21,10 +22,11 @@ public:
 
     std::string_view name() const override { return "updater"; }
     void initialize(App& app, Json const& settings) override;
-    bool handle(BuiltinCall& call) override;
+    std::span<BuiltinCommand const> commands() const override;
 
 private:
-    void download_and_install(BuiltinCall& call);
+    void check(BuiltinCall& call);
+    void download_and_install(BuiltinCall& call, std::uint64_t handle, std::uint64_t channel);
 
     std::optional<std::string> m_roots;
     std::optional<std::filesystem::path> m_executable;
