@@ -1,25 +1,6 @@
 #include "lib/access_rules.hpp"
 
-#include <array>
-
 namespace quillforge {
-
-std::span<AclGrant const> main_window_grant()
-{
-    // The components' default sets, plus the three window operations the page needs beyond the window defaults.
-    static constexpr std::array grant {
-        AclGrant { "core", "default" },
-        AclGrant { "core:window", "allow-show" },
-        AclGrant { "core:window", "allow-set-focus" },
-        AclGrant { "core:window", "allow-start-dragging" },
-        AclGrant { "deep-link", "default" },
-        AclGrant { "dialog", "default" },
-        AclGrant { "opener", "default" },
-        AclGrant { "process", "default" },
-        AclGrant { "updater", "default" },
-    };
-    return grant;
-}
 
 std::span<AclEntry const> main_window_access_rules()
 {

@@ -91,18 +91,5 @@ TEST(MainWindowAccessRules, NameTheCommandsTheComponentsServe)
         EXPECT_TRUE(named.contains(command)) << command << " is named by no rule";
 }
 
-TEST(MainWindowAccessRules, ComeOnlyFromGrantedComponents)
-{
-    std::set<std::string> granted;
-    for (auto const& grant : main_window_grant())
-        granted.insert(grant.component.starts_with("core") ? "core" : std::string(grant.component));
-    // The core set covers the shell's own areas; everything else must be a granted component by name.
-    std::set<std::string> const core { "app", "event", "image", "menu", "path", "resources", "tray", "webview", "window" };
-    for (auto const& entry : main_window_access_rules()) {
-        auto component = std::string(entry.command.substr(7, entry.command.find('|') - 7));
-        EXPECT_TRUE(core.contains(component) ? granted.contains("core") : granted.contains(component)) << entry.command;
-    }
-}
-
 }
 }
