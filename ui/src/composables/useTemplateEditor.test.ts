@@ -286,6 +286,23 @@ describe('renames', () => {
     expect(store.saveTemplate).toHaveBeenCalledWith(...where, 'one, edited', null, renamesOpen ? 'renamed' : undefined)
     expect(editor.isDirty.value).toBe(false)
   })
+
+  // The file the rename rewrote is taken as the editor's own only when it holds what the editor last loaded or saved.
+  it.each([
+    ['unchanged', { content: 'one' }, 'renamed'],
+    ['with its text changed elsewhere', { content: 'one, from another device' }, 'loaded'],
+    ['with an input added elsewhere', { content: 'one', inputs: new Map([['x', { type: 'string' }]]) }, 'loaded'],
+  ] as const)('the save after renaming the open template, found %s, names the version it found', async (_, found, named) => {
+    const editor = await openEditor({ id: 't', name: 'T', content: 'one', version: 'loaded' })
+    editor.updateContent('one, edited')
+    // Every read answers the file after the rename: editors of earlier cases still listen for renames too.
+    store.getTemplateContent.mockResolvedValue({ template: { id: 'new-name', name: 'New name', ...found, version: 'renamed' } })
+    await rename('template', 't', { id: 'new-name', name: 'New name' })
+    await flushPromises()
+    store.saveTemplate.mockResolvedValueOnce(saved)
+    await editor.saveTemplate()
+    expect(store.saveTemplate).toHaveBeenCalledWith('g', 'new-name', 'New name', 'one, edited', null, named)
+  })
 })
 
 describe('inputsForSaving', () => {

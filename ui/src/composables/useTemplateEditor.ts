@@ -56,6 +56,10 @@ export function useTemplateEditor() {
   const showInputPanel = ref(true)
   // The version of the file as last loaded or saved: a save names it, so a change made elsewhere is not overwritten.
   let version: string | undefined
+  // What that version of the file holds, as the editor knows it: a rename's rewrite is taken as ours only when the
+  // file still holds it, so a change made elsewhere before the rename is still asked about at the next save.
+  let versionHolds = ''
+  const fileHolding = (content: string, inputs: InputsMap) => `${writeJson(inputsForSaving(inputs, content))}\n${content}`
   // Why the latest load failed, for the page to say; null once a load succeeded.
   const loadError = ref<string | null>(null)
 
@@ -115,6 +119,7 @@ export function useTemplateEditor() {
       const { template } = read
       loadError.value = null
       version = template.version
+      versionHolds = fileHolding(template.content ?? '', template.inputs ?? new Map())
       currentGroupId.value = groupId
       currentTemplateId.value = templateId
       templateContent.value = template.content ?? ''
@@ -140,8 +145,9 @@ export function useTemplateEditor() {
   // A rename writes the new name into the file; that change is ours, so the next save must not ask about it.
   async function takeRenamedVersion(groupId: string, templateId: string) {
     const read = await library.getTemplateContent(groupId, templateId)
-    if (read && 'template' in read && currentGroupId.value === groupId && currentTemplateId.value === templateId)
-      version = read.template.version
+    if (!read || !('template' in read) || currentGroupId.value !== groupId || currentTemplateId.value !== templateId) return
+    const { content, inputs } = read.template
+    if (fileHolding(content ?? '', inputs ?? new Map()) === versionHolds) version = read.template.version
   }
 
   /** Shows the template: read from disk, unless these are the ids a rename moved the held one to. */
@@ -185,6 +191,7 @@ export function useTemplateEditor() {
           if (generation === loadGeneration) {
             markSaved(content, name, own)
             version = outcome.version
+            versionHolds = fileHolding(content, sent)
           }
           return true
         }
