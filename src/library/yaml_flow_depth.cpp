@@ -70,8 +70,9 @@ std::size_t flow_depth(std::string_view text, std::size_t limit)
                 --depth;
             node_start = c == ',' || c == ':' || c == '?';
             ++i;
-        } else if ((c == '-' || c == '?' || c == ':')
+        } else if ((c == ':' || (node_start && (c == '-' || c == '?')))
             && (i + 1 == text.size() || is_blank(text[i + 1]) || is_break(text[i + 1]))) {
+            // A key's colon ends a plain scalar; a dash or question mark inside one is text.
             node_start = true;
             ++i;
         } else {

@@ -151,7 +151,7 @@ TEST(FrontmatterRoundTrip, VariationsReadBackAsWritten)
 TEST(FrontmatterRoundTrip, UnclosedBracketsInTextsReadBack)
 {
     for (std::string open : { "{", "[", "{[" }) {
-        std::string text = "a";
+        std::string text = "a - ? ";
         for (int n = 0; n < 150; ++n)
             text += open;
         InputsMap inputs;
