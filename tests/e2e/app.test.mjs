@@ -1,23 +1,12 @@
 import assert from 'node:assert/strict'
-import { after, before, describe, it } from 'node:test'
-import { invokeFromPage, startApp, startXvfb } from './harness.mjs'
+import { describe, it } from 'node:test'
+import { appForTests, invokeFromPage } from './harness.mjs'
 
-let xvfb
-let session
-
-before(async () => {
-  xvfb = await startXvfb()
-  session = await startApp(xvfb.display)
-})
-
-after(async () => {
-  await session?.stop()
-  xvfb?.stop()
-})
+const run = appForTests()
 
 describe('the app window', () => {
   it('opens at 1280 x 720 with the product title', async () => {
-    const { browser } = session
+    const { browser } = run.session
     assert.equal(await browser.getTitle(), 'Quillforge')
     assert.deepEqual(await invokeFromPage(browser, 'plugin:window|title'), { ok: 'Quillforge' })
     const size = await invokeFromPage(browser, 'plugin:window|inner_size')
@@ -25,14 +14,14 @@ describe('the app window', () => {
   })
 
   it('mounts the page with the native bridge in place', async () => {
-    const { browser } = session
+    const { browser } = run.session
     await browser.waitUntil(() => browser.execute(() => document.querySelector('#app')?.hasAttribute('data-v-app')))
     const api = await browser.execute(() => ({ platform: window.electronAPI.platform, version: window.electronAPI.getVersion() }))
     assert.deepEqual(api, { platform: 'linux', version: '0.3.2' })
   })
 
   it('carries commands of the library to the back end and back', async () => {
-    const { browser, home } = session
+    const { browser, home } = run.session
     const answers = await browser.executeAsync((folder, done) => {
       const { promptLibrary } = window.electronAPI
       Promise.all([promptLibrary.getRootFolder(), promptLibrary.checkAccess(folder)]).then(done, (err) => done({ err }))
@@ -41,7 +30,7 @@ describe('the app window', () => {
   })
 
   it('rejects unknown commands and refused built-ins with their texts', async () => {
-    const { browser } = session
+    const { browser } = run.session
     const cases = [
       ['no_such_command', 'Command no_such_command not found'],
       ['plugin:dialog|confirm', 'Command plugin:dialog|confirm not allowed by ACL'],
@@ -52,7 +41,7 @@ describe('the app window', () => {
   })
 
   it('stays on its page when a plain link to a web address is clicked', async () => {
-    const { browser } = session
+    const { browser } = run.session
     const before = await browser.getUrl()
     await browser.execute(() => {
       const link = document.createElement('a')
@@ -68,7 +57,7 @@ describe('the app window', () => {
   })
 
   it('answers any unknown asset path with the page document', async () => {
-    const { browser } = session
+    const { browser } = run.session
     await browser.url('app://localhost/settings')
     assert.equal(await browser.getTitle(), 'Quillforge')
     assert.ok(await (await browser.$('#app')).isExisting())

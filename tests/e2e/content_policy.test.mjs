@@ -1,16 +1,9 @@
 import assert from 'node:assert/strict'
-import { after, before, describe, it } from 'node:test'
-import { invokeFromPage, makeLibrary, screenshot, setTheme, startApp, startXvfb } from './harness.mjs'
+import { describe, it } from 'node:test'
+import { appForTests, invokeFromPage, screenshotBothThemes } from './harness.mjs'
 
-let xvfb
-let session
-let library
-
-before(async () => {
-  xvfb = await startXvfb()
-  library = makeLibrary({ work: { notes: '---\nname: "Notes"\n---\n\nHello' } })
-  session = await startApp(xvfb.display, undefined, {}, { rootFolder: library.root })
-  const { browser } = session
+const run = appForTests({ library: { work: { notes: '---\nname: "Notes"\n---\n\nHello' } } }, async () => {
+  const { browser } = run
   await browser.waitUntil(() => browser.execute(() => document.querySelector('#app')?.hasAttribute('data-v-app')))
   // Every refusal of the policy is reported to the document, which keeps them for the test.
   await browser.execute(() => {
@@ -19,12 +12,6 @@ before(async () => {
       window.__violations.push({ directive: event.effectiveDirective, blocked: event.blockedURI }),
     )
   })
-})
-
-after(async () => {
-  await session?.stop()
-  xvfb?.stop()
-  library?.remove()
 })
 
 // The reports so far, once one names a directive that begins with `directive` ("script-src" covers the
@@ -42,7 +29,7 @@ async function violations(browser, directive) {
 
 describe('the page under its content-security policy', () => {
   it('runs its own bundle and inline fade-in and reaches the back end', async () => {
-    const { browser } = session
+    const { browser } = run.session
     await browser.waitUntil(() => browser.execute(() => document.body.classList.contains('ready')))
     const groups = await browser.executeAsync((done) => window.electronAPI.promptLibrary.getGroups().then(done))
     assert.deepEqual(groups.map((group) => group.id), ['work'])
@@ -50,14 +37,11 @@ describe('the page under its content-security policy', () => {
       ok: { id: 'notes', name: 'Notes', content: 'Hello' },
     })
     // The style sheet and the inline styles apply too: the pictures show the page as it looks without a policy.
-    for (const theme of ['light', 'dark']) {
-      await setTheme(browser, theme)
-      await screenshot(browser, `content-policy-${theme}`)
-    }
+    await screenshotBothThemes(browser, 'content-policy')
   })
 
   it('refuses an injected inline script', async () => {
-    const { browser } = session
+    const { browser } = run.session
     await browser.execute(() => {
       const script = document.createElement('script')
       script.textContent = "document.body.dataset.injected = 'ran'"
@@ -69,7 +53,7 @@ describe('the page under its content-security policy', () => {
   })
 
   it('refuses eval and the Function constructor', async () => {
-    const { browser } = session
+    const { browser } = run.session
     const outcome = await browser.execute(() => {
       const attempt = (run) => {
         try {
@@ -86,7 +70,7 @@ describe('the page under its content-security policy', () => {
   })
 
   it('refuses a frame', async () => {
-    const { browser } = session
+    const { browser } = run.session
     await browser.execute(() => {
       const frame = document.createElement('iframe')
       frame.src = 'app://localhost/index.html'

@@ -1,20 +1,11 @@
 // Every visible text of the editor, a variation, the row menu and each dialog reaches its contrast level in both
 // themes, measured from the real window's computed colours.
 import assert from 'node:assert/strict'
-import { after, before, describe, it } from 'node:test'
+import { after, describe, it } from 'node:test'
 import { contrastFailures } from './contrast.mjs'
-import {
-  app,
-  clickShown,
-  makeLibrary,
-  screenshot,
-  serveText,
-  setTheme,
-  shownElement,
-  startApp,
-  startXvfb,
-  waitForGone,
-} from './harness.mjs'
+import { app, appForTests, clickShown, screenshot, serveText, setTheme, shownElement, waitForGone } from './harness.mjs'
+import { button, dialogButton } from './selectors.mjs'
+import { rowSelector as row } from './sidebar.mjs'
 
 const TEMPLATE = `---
 name: "Blog Post"
@@ -49,36 +40,30 @@ sample:
 ---
 `
 
-let xvfb
 let server
-let library
-let session
 let browser
 
-before(async () => {
-  xvfb = await startXvfb()
-  server = await serveText(TEMPLATE)
-  const link = `quillforge://import?url=${encodeURIComponent(server.url('/post.md'))}`
-  library = makeLibrary({
-    writing: { 'blog-post': { 'template.md': TEMPLATE, 'spring-newsletter.md': VARIATION }, notes: '---\nname: "Notes"\n---\n' },
-  })
-  // Started with an import link, so that the import dialog is the first thing it shows.
-  session = await startApp(xvfb.display, { binary: app, args: ['--automation', link] }, {}, { rootFolder: library.root })
-  browser = session.browser
-})
+const run = appForTests(
+  async () => {
+    server = await serveText(TEMPLATE)
+    const link = `quillforge://import?url=${encodeURIComponent(server.url('/post.md'))}`
+    return {
+      library: {
+        writing: { 'blog-post': { 'template.md': TEMPLATE, 'spring-newsletter.md': VARIATION }, notes: '---\nname: "Notes"\n---\n' },
+      },
+      // Started with an import link, so that the import dialog is the first thing it shows.
+      program: { binary: app, args: ['--automation', link] },
+    }
+  },
+  () => {
+    browser = run.browser
+  },
+)
 
-after(async () => {
-  await session?.stop()
-  server?.close()
-  xvfb?.stop()
-  library?.remove()
-})
+after(() => server?.close())
 
 const shown = (selector) => shownElement(browser, selector)
 const click = (selector) => clickShown(browser, selector)
-const button = (text) => `//button[normalize-space()="${text}"]`
-const row = (column, text) => `//*[@data-column="${column}"]//*[@role="listbox"]//button[contains(normalize-space(.), "${text}")]`
-const dialogButton = (text) => `//*[@role="dialog"]${button(text)}`
 
 async function closeDialog(text) {
   await click(dialogButton(text))

@@ -3,15 +3,25 @@ import assert from 'node:assert/strict'
 import { spawnSync } from 'node:child_process'
 import { chmodSync } from 'node:fs'
 import { join } from 'node:path'
-import { after, before, describe, it } from 'node:test'
-import { TIMEOUT, app, invokeFromPage, menuProbe, startApp, startXvfb } from './harness.mjs'
+import { describe, it } from 'node:test'
+import { TIMEOUT, app, appForTests, invokeFromPage } from './harness.mjs'
 
 const link = (address) => `quillforge://import?url=${encodeURIComponent(address)}`
 const firstAddress = 'https://127.0.0.1:9/first.md'
 
-let xvfb
 let session
 let probe
+
+const run = appForTests(
+  { program: { binary: app, args: ['--automation', link(firstAddress)] }, probe: true },
+  async () => {
+    ;({ session, probe } = run)
+    await session.browser.waitUntil(() =>
+      session.browser.execute(() => document.querySelector('[data-import-url]')?.dataset.importUrl),
+    )
+    await recordEvents(session.browser)
+  },
+)
 
 // Records in the page every event of the two kinds the native side sends, and logs each to the console.
 async function recordEvents(browser) {
@@ -28,7 +38,6 @@ async function recordEvents(browser) {
     Promise.all(subscriptions).then(() => done())
   })
 }
-
 
 const received = (browser) => browser.execute(() => window.__received)
 
@@ -50,22 +59,6 @@ function launchWith({ program, display = true }, ...args) {
   const result = spawnSync(program, args, { env, timeout: TIMEOUT, encoding: 'utf8' })
   return { status: result.status, stderr: result.stderr }
 }
-
-before(async () => {
-  xvfb = await startXvfb()
-  probe = menuProbe()
-  session = await startApp(xvfb.display, { binary: app, args: ['--automation', link(firstAddress)] }, probe.env)
-  await session.browser.waitUntil(() =>
-    session.browser.execute(() => document.querySelector('[data-import-url]')?.dataset.importUrl),
-  )
-  await recordEvents(session.browser)
-})
-
-after(async () => {
-  await session?.stop()
-  xvfb?.stop()
-  probe?.remove()
-})
 
 describe('deep links', () => {
   it('hands a link of the first launch to the page as the answer of frontend_ready', async () => {

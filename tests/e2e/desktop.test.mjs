@@ -2,43 +2,23 @@
 // the report of an update check chosen from the menu. The menu probe reads the native menus and dialogs.
 import assert from 'node:assert/strict'
 import { execFileSync, spawnSync } from 'node:child_process'
-import { after, before, describe, it } from 'node:test'
-import {
-  invokeFromPage,
-  makeLibrary,
-  menuProbe,
-  screenshot,
-  screenshotFile,
-  setTheme,
-  startApp,
-  startXvfb,
-  TIMEOUT,
-} from './harness.mjs'
+import { after, describe, it } from 'node:test'
+import { appForTests, invokeFromPage, pause, screenshotBothThemes, screenshotFile, TIMEOUT, xdotoolOn } from './harness.mjs'
 
+// The harness's update feed is a port where nothing listens: every check fails.
 let xvfb
 let session
 let probe
-let library
 
-const xdotool = (...args) =>
-  execFileSync('xdotool', args, { env: { ...process.env, DISPLAY: xvfb.display }, encoding: 'utf8', timeout: TIMEOUT }).trim()
-const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms))
+const run = appForTests(
+  { library: { work: { notes: '---\nname: "Notes"\n---\n\nfirst line\n' } }, probe: true },
+  async () => {
+    ;({ xvfb, session, probe } = run)
+    await session.browser.waitUntil(() => session.browser.execute(() => document.body.classList.contains('ready')))
+  },
+)
 
-before(async () => {
-  library = makeLibrary({ work: { notes: '---\nname: "Notes"\n---\n\nfirst line\n' } })
-  xvfb = await startXvfb()
-  probe = menuProbe()
-  // The harness's update feed is a port where nothing listens: every check fails.
-  session = await startApp(xvfb.display, undefined, probe.env, { rootFolder: library.root })
-  await session.browser.waitUntil(() => session.browser.execute(() => document.body.classList.contains('ready')))
-})
-
-after(async () => {
-  await session?.stop()
-  xvfb?.stop()
-  probe?.remove()
-  library?.remove()
-})
+const xdotool = (...args) => xdotoolOn(xvfb.display, ...args)
 
 // The screen point at the centre of the page's element that `selector` finds.
 async function screenPoint(selector) {
@@ -122,10 +102,7 @@ describe('an update check chosen from the menu', () => {
     probe.choose('Check for Updates\u2026')
     await browser.waitUntil(async () => (await alerts()).length === 1, { timeoutMsg: 'no report of the failed check' })
     assert.deepEqual(await alerts(), [`Update check failed: ${err}`])
-    for (const theme of ['light', 'dark']) {
-      await setTheme(browser, theme)
-      await screenshot(browser, `update-check-failed-${theme}`)
-    }
+    await screenshotBothThemes(browser, 'update-check-failed')
     await (await browser.$('[aria-label="Dismiss"]')).click()
     await browser.waitUntil(async () => (await alerts()).length === 0, { timeoutMsg: 'the report stayed' })
   })

@@ -1,11 +1,11 @@
 // Dialogs in the real window hold the focus: it moves in on opening, Tab stays inside, Enter answers, Escape
 // closes, the focus goes back to what opened the dialog, and nothing behind an open dialog can open another one.
 import assert from 'node:assert/strict'
-import { execFileSync } from 'node:child_process'
 import { existsSync } from 'node:fs'
 import { join } from 'node:path'
-import { after, before, describe, it } from 'node:test'
-import { makeLibrary, screenshot, setTheme, startApp, startXvfb, TIMEOUT, waitForGone } from './harness.mjs'
+import { describe, it } from 'node:test'
+import { appForTests, focusAppWindow, screenshotBothThemes, shownElement, waitForGone, xdotoolOn } from './harness.mjs'
+import { rowSelector } from './sidebar.mjs'
 
 const TEMPLATE = `---
 name: "Weekly report"
@@ -16,32 +16,18 @@ inputs:
 Write about {{ topic }}.
 `
 
-let xvfb
-let library
-let session
 let browser
 
-before(async () => {
-  xvfb = await startXvfb()
-  library = makeLibrary({ work: { report: TEMPLATE, notes: TEMPLATE.replace('Weekly report', 'Notes') } })
-  session = await startApp(xvfb.display, undefined, {}, { rootFolder: library.root })
-  browser = session.browser
-})
+const run = appForTests(
+  { library: { work: { report: TEMPLATE, notes: TEMPLATE.replace('Weekly report', 'Notes') } } },
+  () => {
+    browser = run.browser
+  },
+)
 
-after(async () => {
-  await session?.stop()
-  xvfb?.stop()
-  library?.remove()
-})
-
-const xdotool = (...args) =>
-  execFileSync('xdotool', args, { env: { ...process.env, DISPLAY: xvfb.display }, encoding: 'utf8', timeout: TIMEOUT })
-
-// No window manager runs under Xvfb: the window gets the keyboard only when given it.
 function realKey(keys) {
-  const main = xdotool('search', '--onlyvisible', '--class', 'quillforge').trim().split('\n')[0]
-  xdotool('windowfocus', '--sync', main)
-  xdotool('key', '--clearmodifiers', keys)
+  focusAppWindow(run.xvfb.display)
+  xdotoolOn(run.xvfb.display, 'key', '--clearmodifiers', keys)
 }
 
 // What has the keyboard focus: its text, whether it lies in the open dialog, and whether its focus ring shows.
@@ -67,21 +53,11 @@ async function waitForFocus(text) {
 
 const dialogCount = () => browser.execute(() => document.querySelectorAll('[role="dialog"]').length)
 
-async function shown(selector) {
-  let element
-  await browser.waitUntil(async () => {
-    element = await browser.$(selector)
-    return (await element.isExisting()) && (await element.isDisplayed())
-  })
-  return element
-}
-
-const rowXPath = (column, text) =>
-  `//*[@data-column="${column}"]//*[@role="listbox"]//button[contains(normalize-space(.), "${text}")]`
+const shown = (selector) => shownElement(browser, selector)
 
 // The row's context menu, opened by the event a right click sends, with the row focused as a right press does.
 async function menuChoice(column, rowText, choice) {
-  const row = await shown(rowXPath(column, rowText))
+  const row = await shown(rowSelector(column, rowText))
   await browser.execute((element) => {
     element.focus()
     const box = element.getBoundingClientRect()
@@ -92,19 +68,13 @@ async function menuChoice(column, rowText, choice) {
   await (await shown(`//*[@role="menu"]//button[normalize-space(.)="${choice}"]`)).click()
 }
 
-async function pictures(name) {
-  for (const theme of ['light', 'dark']) {
-    await setTheme(browser, theme)
-    await browser.waitUntil(() => browser.execute(() => document.getAnimations().length === 0))
-    await screenshot(browser, `${name}-${theme}`)
-  }
-}
+const pictures = (name) => screenshotBothThemes(browser, name, { settled: true })
 
-const templateOnDisk = (id) => existsSync(join(library.root, 'work', id))
+const templateOnDisk = (id) => existsSync(join(run.library.root, 'work', id))
 
 describe('dialogs hold the focus', () => {
   it('puts the delete question on Cancel, keeps Tab inside and answers Enter on the focused button', async () => {
-    await (await shown(rowXPath('groups', 'work'))).click()
+    await (await shown(rowSelector('groups', 'work'))).click()
     await menuChoice('templates', 'Notes', 'Delete')
     assert.deepEqual(await waitForFocus('Cancel'), { text: 'Cancel', inDialog: true, ring: true })
     await pictures('dialog-delete-question')
@@ -176,7 +146,7 @@ describe('dialogs hold the focus', () => {
   })
 
   it('puts Save Variation on its name, saves on Enter and gives the focus back to its button', async () => {
-    await (await shown(rowXPath('templates', 'Weekly report'))).click()
+    await (await shown(rowSelector('templates', 'Weekly report'))).click()
     await (await shown('//button[normalize-space()="Variations"]')).click()
     await (await shown('//button[normalize-space()="Create Variation"]')).click()
     const save = await shown('//*[@data-variation-view]//button[normalize-space()="Save"]')
@@ -196,7 +166,7 @@ describe('dialogs hold the focus', () => {
     assert.deepEqual(await focus(), { text: '#instance-name', inDialog: true, ring: true })
     await browser.keys('Enter')
     await waitForGone(browser, '[role="dialog"]')
-    await browser.waitUntil(() => existsSync(join(library.root, 'work', 'report', 'cats.md')), {
+    await browser.waitUntil(() => existsSync(join(run.library.root, 'work', 'report', 'cats.md')), {
       timeoutMsg: 'the variation was never saved',
     })
   })

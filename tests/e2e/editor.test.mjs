@@ -3,8 +3,9 @@ import { execFileSync } from 'node:child_process'
 import { createServer } from 'node:http'
 import { readFileSync } from 'node:fs'
 import { join } from 'node:path'
-import { after, before, describe, it } from 'node:test'
-import { makeLibrary, screenshot, setTheme, startApp, startXvfb, waitForGone } from './harness.mjs'
+import { after, describe, it } from 'node:test'
+import { appForTests, screenshot, screenshotBothThemes, setTheme, waitForGone } from './harness.mjs'
+import { rowStartingWith } from './sidebar.mjs'
 
 // Requests that the hostile template might cause land here, and are counted.
 const probeRequests = []
@@ -79,40 +80,38 @@ const coverTricks = [
 ]
 const cover = `---\nname: "Cover"\n---\n\n${coverTricks.join('\n\n')}\n\nend of tricks\n`
 
-let xvfb
 let session
-let library
 
-before(async () => {
-  await new Promise((resolve) => probeServer.listen(0, '127.0.0.1', resolve))
-  const origin = `http://127.0.0.1:${probeServer.address().port}`
-  library = makeLibrary({
-    work: {
-      demo,
-      scratch: '---\nname: "Scratch"\n---\n\nword\n',
-      other: '---\nname: "Other"\n---\n\nOther text\n',
-      hostile: hostileCorpus(origin),
-      cover,
-      links: '---\nname: "Links"\n---\n\nSee [relative](other.md) and [anchor](#top).\n',
-    },
-  })
-  xvfb = await startXvfb()
-  session = await startApp(xvfb.display, undefined, {}, { rootFolder: library.root })
-})
+const run = appForTests(
+  async () => {
+    await new Promise((resolve) => probeServer.listen(0, '127.0.0.1', resolve))
+    const origin = `http://127.0.0.1:${probeServer.address().port}`
+    return {
+      library: {
+        work: {
+          demo,
+          scratch: '---\nname: "Scratch"\n---\n\nword\n',
+          other: '---\nname: "Other"\n---\n\nOther text\n',
+          hostile: hostileCorpus(origin),
+          cover,
+          links: '---\nname: "Links"\n---\n\nSee [relative](other.md) and [anchor](#top).\n',
+        },
+      },
+    }
+  },
+  () => {
+    ;({ session } = run)
+  },
+)
 
-after(async () => {
-  await session?.stop()
-  xvfb?.stop()
-  library?.remove()
-  probeServer.close()
-})
+after(() => probeServer.close())
 
 // The editor holds the body as the library reads it: after the front matter, trimmed.
 const demoBody = demo.slice(demo.indexOf('# Demo')).trimEnd()
-const templateFile = (id) => readFileSync(join(library.root, 'work', id, 'template.md'), 'utf8')
+const templateFile = (id) => readFileSync(join(run.library.root, 'work', id, 'template.md'), 'utf8')
 
 async function sidebarRow(name) {
-  const row = await session.browser.$(`//button[@aria-selected][starts-with(normalize-space(.), "${name}")]`)
+  const row = await session.browser.$(rowStartingWith(name))
   await row.waitForClickable()
   return row
 }
@@ -187,10 +186,7 @@ describe('the template editor in the real window', () => {
       'placeholder-in-preview={{ topic }}',
     ])
 
-    for (const theme of ['light', 'dark']) {
-      await setTheme(browser, theme)
-      await screenshot(browser, `editor-${theme}`)
-    }
+    await screenshotBothThemes(browser, 'editor')
 
     // Typing at the end: the overlay, the preview and the inputs follow each key.
     const length = (await textareaValue()).length
@@ -646,9 +642,6 @@ ${body.slice(0, at)}{{ extra_name }}${body.slice(at)}`,
     assert.deepEqual(state.covered, [])
     assert.deepEqual(state.classes, ['if-tag', 'variant-filled'])
     assert.deepEqual(state.dataAttributes, [])
-    for (const theme of ['light', 'dark']) {
-      await setTheme(browser, theme)
-      await screenshot(browser, `editor-cover-${theme}`)
-    }
+    await screenshotBothThemes(browser, 'editor-cover')
   })
 })

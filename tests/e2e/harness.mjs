@@ -20,6 +20,7 @@ import http from 'node:http'
 import net from 'node:net'
 import { tmpdir } from 'node:os'
 import { dirname, join } from 'node:path'
+import { after, before } from 'node:test'
 import { fileURLToPath } from 'node:url'
 import { remote } from 'webdriverio'
 
@@ -29,6 +30,8 @@ export const app = process.env.QF_APP
 export const TIMEOUT = 30000
 
 const screenshotDir = join(dirname(fileURLToPath(import.meta.url)), '../../build/screenshots')
+
+export const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms))
 
 export async function startXvfb() {
   // No auto-repeat: on a loaded machine a key held down by a descheduled xdotool would be typed twice.
@@ -130,6 +133,47 @@ export async function startApp(display, program = { binary: app, args: ['--autom
   }
 }
 
+// Registers hooks that start a private X server before the file's tests and stop it after them. The answer is that
+// server (its display and stop) once it has started.
+export function xvfbForTests() {
+  const xvfb = {}
+  before(async () => {
+    Object.assign(xvfb, await startXvfb())
+  })
+  after(() => xvfb.stop?.())
+  return xvfb
+}
+
+// Registers hooks that start, before the file's tests, a private X server, the library that makeLibrary makes of
+// `library` (none when it is not given) and the app with that library as its folder, and that stop them all after
+// the tests. `program` and `env` go to startApp; `chosen: false` leaves the library unchosen, as on a first run;
+// `probe: true` starts the app with a menu probe. `options` may be an async function that answers them, for what
+// must be ready first; `started` runs once the app is up. Both run inside the one hook because the test runner
+// runs a file's top-level before hooks side by side. The answer holds xvfb, library, probe, session and browser
+// once they have started.
+export function appForTests(options = {}, started = () => {}) {
+  const run = {}
+  before(async () => {
+    const { library, program, env = {}, chosen = true, probe = false } =
+      typeof options === 'function' ? await options() : options
+    run.xvfb = await startXvfb()
+    if (library) run.library = makeLibrary(library)
+    if (probe) run.probe = menuProbe()
+    run.session = await startApp(run.xvfb.display, program, { ...run.probe?.env, ...env }, {
+      rootFolder: chosen ? run.library?.root : undefined,
+    })
+    run.browser = run.session.browser
+    await started()
+  })
+  after(async () => {
+    await run.session?.stop()
+    run.xvfb?.stop()
+    run.probe?.remove()
+    run.library?.remove()
+  })
+  return run
+}
+
 // Calls a command from the page and answers { ok } or { err } with the rejection's text.
 export function invokeFromPage(browser, cmd, args = {}) {
   return browser.executeAsync(
@@ -212,6 +256,29 @@ export async function screenshot(browser, name) {
   await browser.saveScreenshot(screenshotFile(name))
 }
 
+// Writes build/screenshots/NAME-light.png and NAME-dark.png of the window's page. `settled` waits for the theme's
+// transitions to end before each picture; `backToLight` leaves the page in the light theme afterwards.
+export async function screenshotBothThemes(browser, name, { settled = false, backToLight = false } = {}) {
+  for (const theme of ['light', 'dark']) {
+    await setTheme(browser, theme)
+    if (settled) await browser.waitUntil(() => browser.execute(() => document.getAnimations().length === 0))
+    await screenshot(browser, `${name}-${theme}`)
+  }
+  if (backToLight) await setTheme(browser, 'light')
+}
+
+// Runs xdotool on `display` and answers what it printed, trimmed.
+export function xdotoolOn(display, ...args) {
+  return execFileSync('xdotool', args, { env: { ...process.env, DISPLAY: display }, encoding: 'utf8', timeout: TIMEOUT }).trim()
+}
+
+// Gives the app's main window the keyboard: no window manager runs under Xvfb, so a window has it only when given
+// it. `wait` has the search wait for the window to show instead of failing while there is none.
+export function focusAppWindow(display, { wait = false } = {}) {
+  const window = xdotoolOn(display, 'search', ...(wait ? ['--sync'] : []), '--onlyvisible', '--name', '^Quillforge$').split('\n')[0]
+  xdotoolOn(display, 'windowfocus', '--sync', window)
+}
+
 // The menu probe (tests/e2e/menu_probe.c) for an app started with `env` added to its environment: `choose(title)`
 // has it choose the menu item with that title, and fails at once when the probe is not there; `closeWindow()`
 // closes the main window as its close button does; `report()` answers the lines the probe writes about the open
@@ -246,8 +313,7 @@ export function menuProbe() {
 // deleted, and Enter takes the folder itself. Home first: in its start view (recent files) Enter does nothing.
 export async function chooseFolderInPicker(display, folder) {
   const env = { ...process.env, DISPLAY: display }
-  const xdotool = (...args) => execFileSync('xdotool', args, { env, encoding: 'utf8', timeout: TIMEOUT }).trim()
-  const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms))
+  const xdotool = (...args) => xdotoolOn(display, ...args)
   const chooser = xdotool('search', '--sync', '--onlyvisible', '--name', '^Select Folder$').split('\n')[0]
   // No window manager runs under Xvfb: the chooser gets the keyboard only when given it.
   xdotool('windowfocus', chooser)
@@ -299,8 +365,7 @@ export function systemClipboard(display) {
 // Resizes the app's main window (its largest visible X window) as the desktop would, and waits until the page has
 // the new width. No window manager runs under Xvfb, so the window is resized directly.
 export async function resizeWindow(browser, display, width, height) {
-  const env = { ...process.env, DISPLAY: display }
-  const xdotool = (...args) => execFileSync('xdotool', args, { env, encoding: 'utf8', timeout: TIMEOUT }).trim()
+  const xdotool = (...args) => xdotoolOn(display, ...args)
   const area = (id) => {
     const geometry = xdotool('getwindowgeometry', '--shell', id)
     const value = (key) => Number(geometry.match(new RegExp(`^${key}=(\\d+)$`, 'm'))[1])
@@ -315,19 +380,19 @@ export async function resizeWindow(browser, display, width, height) {
   await browser.executeAsync((done) => requestAnimationFrame(() => requestAnimationFrame(() => done())))
 }
 
-// The element `selector` finds once it is shown. Looked up anew on each try: the main screen is built again after
-// the library loads, which leaves early finds stale.
-export async function shownElement(browser, selector) {
+// The element `selector` finds (inside `within` when given) once it is shown. Looked up anew on each try: the main
+// screen is built again after the library loads, which leaves early finds stale.
+export async function shownElement(browser, selector, within = browser) {
   let element
   await browser.waitUntil(async () => {
-    element = await browser.$(selector)
+    element = await within.$(selector)
     return (await element.isExisting()) && (await element.isDisplayed())
   })
   return element
 }
 
-export async function clickShown(browser, selector) {
-  await (await shownElement(browser, selector)).click()
+export async function clickShown(browser, selector, within = browser) {
+  await (await shownElement(browser, selector, within)).click()
 }
 
 // A web server on 127.0.0.1 that answers every request with `text`; `url(path)` names one of its addresses.

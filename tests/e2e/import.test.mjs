@@ -5,7 +5,20 @@ import { existsSync, readFileSync, readdirSync } from 'node:fs'
 import http from 'node:http'
 import { join } from 'node:path'
 import { after, before, describe, it } from 'node:test'
-import { app, chooseFolderInPicker, makeLibrary, screenshot, setTheme, startApp, startXvfb, textOf, TIMEOUT, waitForGone, waitForText } from './harness.mjs'
+import {
+  app,
+  chooseFolderInPicker,
+  makeLibrary,
+  screenshot,
+  screenshotBothThemes,
+  setTheme,
+  startApp,
+  textOf,
+  TIMEOUT,
+  waitForGone,
+  waitForText,
+  xvfbForTests,
+} from './harness.mjs'
 
 const REVIEW = `---
 name: "Code Review"
@@ -20,7 +33,7 @@ Review this {{ language }} code.
 `
 const LIMIT = 1048576
 
-let xvfb
+const xvfb = xvfbForTests()
 let server
 let base
 const requests = {}
@@ -28,7 +41,6 @@ const requests = {}
 const link = (path) => `quillforge://import?url=${encodeURIComponent(`${base}${path}`)}`
 
 before(async () => {
-  xvfb = await startXvfb()
   server = http.createServer((request, response) => {
     requests[request.url] = (requests[request.url] ?? 0) + 1
     if (request.url === '/review.md') response.end(REVIEW)
@@ -42,10 +54,7 @@ before(async () => {
   base = `http://127.0.0.1:${server.address().port}`
 })
 
-after(() => {
-  server?.close()
-  xvfb?.stop()
-})
+after(() => server?.close())
 
 // A later start of the program with a link, as the desktop would do it; it hands the link over and ends.
 function launchAgain(env, ...args) {
@@ -84,10 +93,7 @@ describe('import into the running app', () => {
     assert.equal(await dialog(browser).$('[data-import-preview] b').isExisting(), false)
     assert.equal(await textOf(browser, '[role="dialog"] button[aria-haspopup="listbox"]'), 'work')
 
-    await setTheme(browser, 'light')
-    await screenshot(browser, 'import-preview-light')
-    await setTheme(browser, 'dark')
-    await screenshot(browser, 'import-preview-dark')
+    await screenshotBothThemes(browser, 'import-preview')
 
     await dialog(browser).$('button[aria-haspopup="listbox"]').click()
     await dialog(browser).$('.//*[@role="option"][contains(., "Create new group")]').click()

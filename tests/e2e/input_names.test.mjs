@@ -1,8 +1,9 @@
 import assert from 'node:assert/strict'
 import { readdirSync, readFileSync } from 'node:fs'
 import { join } from 'node:path'
-import { after, before, describe, it } from 'node:test'
-import { makeLibrary, screenshot, setTheme, startApp, startXvfb, waitFor } from './harness.mjs'
+import { describe, it } from 'node:test'
+import { appForTests, clickShown, screenshotBothThemes, shownElement, waitFor } from './harness.mjs'
+import { button, dialogButton } from './selectors.mjs'
 
 // Input names that plain object keys reorder ("10" would come first) or drop ("__proto__"). None is a placeholder
 // of the text, so nothing but the stored order decides where each one goes.
@@ -22,38 +23,18 @@ inputs:
 
 Plain text.`
 
-let xvfb
-let library
-let session
 let browser
-const folder = () => join(library.root, 'work', 'names')
+
+const run = appForTests({ library: { work: { names: TEMPLATE } } }, () => {
+  browser = run.browser
+})
+
+const folder = () => join(run.library.root, 'work', 'names')
 const templateFile = () => readFileSync(join(folder(), 'template.md'), 'utf8')
 
-before(async () => {
-  xvfb = await startXvfb()
-  library = makeLibrary({ work: { names: TEMPLATE } })
-  session = await startApp(xvfb.display, undefined, {}, { rootFolder: library.root })
-  browser = session.browser
-})
-
-after(async () => {
-  await session?.stop()
-  xvfb?.stop()
-  library?.remove()
-})
-
-// Looked up anew on each try: the main screen is built again after the library loads, which leaves early finds stale.
-async function shown(selector) {
-  let element
-  await browser.waitUntil(async () => {
-    element = await browser.$(selector)
-    return (await element.isExisting()) && (await element.isDisplayed())
-  })
-  return element
-}
-
-const click = async (selector) => (await shown(selector)).click()
-const clickButton = (text) => click(`//button[normalize-space()="${text}"]`)
+const shown = (selector) => shownElement(browser, selector)
+const click = (selector) => clickShown(browser, selector)
+const clickButton = (text) => click(button(text))
 
 // The names in the order the page shows them, read from the attributes that name each item or field.
 const listed = (selector, attribute) =>
@@ -65,13 +46,7 @@ function namesUnder(text, section) {
   return [...block.matchAll(/^ {2}"?([^\s":]+)"?:/gm)].map((match) => match[1])
 }
 
-async function shoot(name) {
-  for (const theme of ['light', 'dark']) {
-    await setTheme(browser, theme)
-    await screenshot(browser, `${name}-${theme}`)
-  }
-  await setTheme(browser, 'light')
-}
+const shoot = (name) => screenshotBothThemes(browser, name, { backToLight: true })
 
 describe('input names that object keys reorder or drop, in the real window', () => {
   it('opens, edits and saves a template with inputs b, 10 and __proto__, keeping all three in order', async () => {
@@ -108,7 +83,7 @@ describe('input names that object keys reorder or drop, in the real window', () 
     await clickButton('Save')
     const name = await shown('#instance-name')
     await name.setValue('Kept')
-    await click('//*[@role="dialog"]//button[normalize-space()="Save"]')
+    await click(dialogButton('Save'))
     const file = await waitFor(() => readdirSync(folder()).find((entry) => entry === 'kept.md'), 'the variation file')
     const stored = readFileSync(join(folder(), file), 'utf8')
     assert.deepEqual(namesUnder(stored, 'sample'), ['b', '10', '__proto__'])

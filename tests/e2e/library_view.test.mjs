@@ -1,11 +1,10 @@
 // The library view in the real window: the first run's folder chooser, search, the changes a user makes to groups
 // and templates (checked on disk), the unsaved-changes question, and the sidebar's resizing and collapsing.
 import assert from 'node:assert/strict'
-import { execFileSync } from 'node:child_process'
 import { existsSync, readFileSync } from 'node:fs'
 import { join } from 'node:path'
-import { after, before, describe, it } from 'node:test'
-import { makeLibrary, screenshot, setTheme, startApp, startXvfb, TIMEOUT, waitForGone } from './harness.mjs'
+import { describe, it } from 'node:test'
+import { appForTests, pause, screenshot, screenshotBothThemes, setTheme, waitForGone, xdotoolOn } from './harness.mjs'
 import {
   menuChoice as sidebarMenuChoice,
   row as sidebarRow,
@@ -13,33 +12,27 @@ import {
   waitForRows as sidebarWaitForRows,
 } from './sidebar.mjs'
 
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms))
 const template = (name) => `---\nname: "${name}"\n---\nHello from ${name}.\n`
 
-let xvfb
-let session
 let library
 let browser
 
-before(async () => {
-  xvfb = await startXvfb()
-  library = makeLibrary({
-    work: { report: template('Weekly report'), 'team-email': template('Team email') },
-    email: { welcome: template('Welcome') },
-    personal: {},
-  })
-  session = await startApp(xvfb.display)
-  browser = session.browser
-})
+// A fresh home: the library is chosen in the test, as on a first run.
+const run = appForTests(
+  {
+    library: {
+      work: { report: template('Weekly report'), 'team-email': template('Team email') },
+      email: { welcome: template('Welcome') },
+      personal: {},
+    },
+    chosen: false,
+  },
+  () => {
+    ;({ library, browser } = run)
+  },
+)
 
-after(async () => {
-  await session?.stop()
-  xvfb?.stop()
-  library?.remove()
-})
-
-const xdotool = (...args) =>
-  execFileSync('xdotool', args, { env: { ...process.env, DISPLAY: xvfb.display }, encoding: 'utf8', timeout: TIMEOUT })
+const xdotool = (...args) => xdotoolOn(run.xvfb.display, ...args)
 
 const onDisk = (...path) => existsSync(join(library.root, ...path))
 
@@ -84,23 +77,23 @@ describe('the library view', () => {
     const text = await browser.execute(() => document.body.innerText)
     assert.match(text, /Choose a Library Folder/)
     assert.match(text, /Each subfolder will become a group, and templates are stored as markdown files\./)
-    for (const theme of ['light', 'dark']) await picture(theme, `library-choose-folder-${theme}`)
+    await screenshotBothThemes(browser, 'library-choose-folder', { settled: true })
 
     await (await button('Select Folder')).click()
     // No window manager here: the chooser gets the keyboard focus directly. It opens on its recent files, where a
     // typed location is not taken, so it goes to the home folder first; Delete drops the inline completion.
-    const chooser = xdotool('search', '--sync', '--onlyvisible', '--name', '^Select Folder$').trim().split('\n')[0]
+    const chooser = xdotool('search', '--sync', '--onlyvisible', '--name', '^Select Folder$').split('\n')[0]
     xdotool('windowfocus', '--sync', chooser)
     xdotool('key', 'alt+Home')
-    await sleep(700)
+    await pause(700)
     xdotool('key', 'ctrl+l')
     xdotool('type', '--delay', '20', library.root)
-    await sleep(700)
+    await pause(700)
     xdotool('key', 'Delete', 'Return')
 
     // The back end's order: by lower-cased name.
     await waitForRows('groups', ['email1', 'personal', 'work2'])
-    const settings = JSON.parse(readFileSync(join(session.env.XDG_DATA_HOME, 'app.quillforge/settings.json'), 'utf8'))
+    const settings = JSON.parse(readFileSync(join(run.session.env.XDG_DATA_HOME, 'app.quillforge/settings.json'), 'utf8'))
     assert.equal(settings.rootFolder, library.root)
     assert.deepEqual(await selection(), {
       breadcrumb: 'Select a group to get started',
@@ -119,7 +112,7 @@ describe('the library view', () => {
     assert.deepEqual(marks, ['ema', 'ema'])
     await (await row('templates', 'Team email')).click()
     assert.equal((await selection()).breadcrumb, 'work/Team email')
-    for (const theme of ['light', 'dark']) await picture(theme, `library-main-${theme}`)
+    await screenshotBothThemes(browser, 'library-main', { settled: true })
 
     await search.click()
     await browser.keys('Escape')

@@ -1,16 +1,10 @@
 import assert from 'node:assert/strict'
 import { existsSync, rmSync } from 'node:fs'
 import { join } from 'node:path'
-import { after, before, describe, it } from 'node:test'
-import { appProcesses, startApp, startXvfb, waitFor } from './harness.mjs'
+import { describe, it } from 'node:test'
+import { appProcesses, startApp, waitFor, xvfbForTests } from './harness.mjs'
 
-let xvfb
-
-before(async () => {
-  xvfb = await startXvfb()
-})
-
-after(() => xvfb?.stop())
+const xvfb = xvfbForTests()
 
 describe('the process', () => {
   it('ends when its only window closes', async () => {

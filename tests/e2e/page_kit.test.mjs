@@ -1,19 +1,8 @@
 import assert from 'node:assert/strict'
-import { after, before, describe, it } from 'node:test'
-import { startApp, startXvfb, systemClipboard } from './harness.mjs'
+import { describe, it } from 'node:test'
+import { appForTests, systemClipboard } from './harness.mjs'
 
-let xvfb
-let session
-
-before(async () => {
-  xvfb = await startXvfb()
-  session = await startApp(xvfb.display)
-})
-
-after(async () => {
-  await session?.stop()
-  xvfb?.stop()
-})
+const run = appForTests()
 
 // Computed colours of the theme and of the condition tags, under the root class the page sets.
 function paintedColours(browser, dark) {
@@ -41,7 +30,7 @@ function paintedColours(browser, dark) {
 
 describe('the page kit in the real window', () => {
   it('copies to the system clipboard from a click, as the Copy button does', async () => {
-    const { browser } = session
+    const { browser } = run.session
     const text = 'Line one $& $$\nline two'
     await browser.execute((text) => {
       const button = document.createElement('button')
@@ -61,11 +50,11 @@ describe('the page kit in the real window', () => {
     await button.click()
     await browser.waitUntil(async () => (await button.getAttribute('data-result')) !== null)
     assert.equal(await button.getAttribute('data-result'), 'ok')
-    assert.equal(systemClipboard(xvfb.display), text)
+    assert.equal(systemClipboard(run.xvfb.display), text)
   })
 
   it('paints the dark theme under the root class and the light one without it', async () => {
-    const { browser } = session
+    const { browser } = run.session
     assert.deepEqual(await paintedColours(browser, true), {
       body: 'rgb(9, 9, 11)',
       ifTag: { color: 'rgb(102, 179, 255)', background: 'rgb(25, 51, 77)', radius: '4px' },

@@ -1,33 +1,33 @@
 // Quitting with real input: Control+Q as keys, the menu's Quit and the window's close button. Each case runs its
 // own app, since a quit that works ends it; the process and the template's file are checked after each answer.
 import assert from 'node:assert/strict'
-import { execFileSync } from 'node:child_process'
 import { existsSync, readFileSync, rmSync } from 'node:fs'
 import { join } from 'node:path'
-import { after, before, describe, it } from 'node:test'
-import { appProcesses, makeLibrary, menuProbe, startApp, startXvfb, TIMEOUT, waitFor, waitForGone } from './harness.mjs'
+import { describe, it } from 'node:test'
+import {
+  appProcesses,
+  focusAppWindow,
+  makeLibrary,
+  menuProbe,
+  pause,
+  startApp,
+  waitFor,
+  waitForGone,
+  xdotoolOn,
+  xvfbForTests,
+} from './harness.mjs'
+import { rowStartingWith } from './sidebar.mjs'
 
 const original = '---\nname: "Notes"\n---\n\nfirst line\n'
 const added = ' and more'
 
-let xvfb
-
-before(async () => {
-  xvfb = await startXvfb()
-})
-
-after(() => xvfb?.stop())
-
-const xdotool = (...args) =>
-  execFileSync('xdotool', args, { env: { ...process.env, DISPLAY: xvfb.display }, encoding: 'utf8', timeout: TIMEOUT }).trim()
-const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms))
+const xvfb = xvfbForTests()
 
 // The three ways out, each as the user takes it.
 const ways = {
   'Control+Q': () => {
-    const window = xdotool('search', '--onlyvisible', '--name', '^Quillforge$').split('\n')[0]
-    xdotool('windowfocus', '--sync', window)
-    xdotool('key', '--clearmodifiers', 'ctrl+q')
+    focusAppWindow(xvfb.display)
+    xdotoolOn(xvfb.display, 'key', '--clearmodifiers', 'ctrl+q')
   },
   'the menu\'s Quit': (app) => app.probe.choose('Quit Quillforge'),
   'the close button': (app) => app.probe.closeWindow(),
@@ -53,7 +53,7 @@ async function startWithTemplate({ edit }) {
     const { browser } = session
     ;[app.pid] = await waitFor(() => appProcesses(session.home).length && appProcesses(session.home), 'the app')
     for (const name of ['work', 'Notes']) {
-      const row = await browser.$(`//button[@aria-selected][starts-with(normalize-space(.), "${name}")]`)
+      const row = await browser.$(rowStartingWith(name))
       await row.waitForClickable()
       await row.click()
     }

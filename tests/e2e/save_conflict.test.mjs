@@ -1,8 +1,10 @@
 import assert from 'node:assert/strict'
 import { existsSync, readFileSync, renameSync, rmSync, writeFileSync } from 'node:fs'
 import { join } from 'node:path'
-import { after, before, describe, it } from 'node:test'
-import { makeLibrary, screenshot, setTheme, startApp, startXvfb, waitFor, waitForGone } from './harness.mjs'
+import { after, describe, it } from 'node:test'
+import { appForTests, clickShown, screenshot, screenshotBothThemes, shownElement, waitFor, waitForGone } from './harness.mjs'
+import { button, dialogButton } from './selectors.mjs'
+import { rowStartingWith as sidebarRow } from './sidebar.mjs'
 
 const MAIL = '---\nname: "Mail"\n---\n\nDear team'
 const NOTES = '---\nname: "Notes"\n---\n\nA list'
@@ -20,44 +22,31 @@ sample:
 About {{ topic }}`
 const POST = '---\nname: "Post"\ninputs:\n  topic:\n    type: "string"\n---\n\nAbout {{ topic }}'
 
-let xvfb
-let library
-let session
 let browser
+let library
 
-before(async () => {
-  xvfb = await startXvfb()
-  library = makeLibrary({
-    work: { mail: MAIL, post: { 'template.md': POST, 'dogs.md': DOGS } },
-    home: { notes: NOTES, list: '---\nname: "List"\n---\n\nItems' },
-  })
-  session = await startApp(xvfb.display, undefined, {}, { rootFolder: library.root })
-  browser = session.browser
-})
+const run = appForTests(
+  {
+    library: {
+      work: { mail: MAIL, post: { 'template.md': POST, 'dogs.md': DOGS } },
+      home: { notes: NOTES, list: '---\nname: "List"\n---\n\nItems' },
+    },
+  },
+  () => {
+    ;({ browser, library } = run)
+  },
+)
 
-after(async () => {
-  await session?.stop()
-  xvfb?.stop()
-  rmSync(`${library.root}-moved`, { recursive: true, force: true })
-  library?.remove()
+// Where the last test moves the library; the harness removes only the library itself.
+after(() => {
+  if (library) rmSync(`${library.root}-moved`, { recursive: true, force: true })
 })
 
 const file = (...parts) => join(library.root, ...parts)
 const read = (...parts) => readFileSync(file(...parts), 'utf8')
 
-async function shown(selector) {
-  let element
-  await browser.waitUntil(async () => {
-    element = await browser.$(selector)
-    return (await element.isExisting()) && (await element.isDisplayed())
-  })
-  return element
-}
-
-const click = async (selector) => (await shown(selector)).click()
-const sidebarRow = (name) => `//button[@aria-selected][starts-with(normalize-space(.), "${name}")]`
-const button = (text) => `//button[normalize-space()="${text}"]`
-const dialogButton = (text) => `//*[@role="dialog"]//button[normalize-space()="${text}"]`
+const shown = (selector) => shownElement(browser, selector)
+const click = (selector) => clickShown(browser, selector)
 const textareaValue = () => browser.execute(() => document.querySelector('textarea')?.value ?? null)
 const unsaved = () => browser.execute(() => document.querySelector('[data-unsaved]') !== null)
 
@@ -95,10 +84,7 @@ describe('a save never overwrites a change made on disk without asking', () => {
     await browser.keys(['Control', 's'])
     const question = await shown('[data-save-problem="conflict"]')
     assert.match(await question.getText(), /The file of the template "Mail" was changed on disk after you opened it/)
-    for (const theme of ['light', 'dark']) {
-      await setTheme(browser, theme)
-      await screenshot(browser, `save-conflict-${theme}`)
-    }
+    await screenshotBothThemes(browser, 'save-conflict')
 
     // Cancel: nothing written, the edits and their unsaved state stay.
     await answerConflict('Cancel')
@@ -177,10 +163,7 @@ describe('a save never overwrites a change made on disk without asking', () => {
     await browser.keys(['Control', 's'])
     const failure = await shown('[data-save-problem="failure"]')
     assert.match(await failure.getText(), /Could not save the template "Notes": No such file or directory \(os error 2\)/)
-    for (const theme of ['light', 'dark']) {
-      await setTheme(browser, theme)
-      await screenshot(browser, `save-failure-${theme}`)
-    }
+    await screenshotBothThemes(browser, 'save-failure')
     await click(dialogButton('OK'))
     await waitForGone(browser, '[data-save-problem]')
     assert.equal(await textareaValue(), 'A list and more')

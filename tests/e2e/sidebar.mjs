@@ -1,8 +1,14 @@
 // The sidebar's rows as a user reaches them: by their text, their context menu and their rename field.
 
-// The row of `column` ("groups" or "templates") whose text holds `text`.
-export const row = (browser, column, text) =>
-  browser.$(`//*[@data-column="${column}"]//*[@role="listbox"]//button[contains(normalize-space(.), "${text}")]`)
+// The XPath of the row of `column` ("groups" or "templates") whose text holds `text`.
+export const rowSelector = (column, text) =>
+  `//*[@data-column="${column}"]//*[@role="listbox"]//button[contains(normalize-space(.), "${text}")]`
+
+// The XPath of the row of either column whose text starts with `text`.
+export const rowStartingWith = (text) => `//button[@aria-selected][starts-with(normalize-space(.), "${text}")]`
+
+// The row of `column` whose text holds `text`.
+export const row = (browser, column, text) => browser.$(rowSelector(column, text))
 
 // The row's context menu, opened by the event a right click sends (WebDriver's right button does not reach it here).
 export async function menuChoice(browser, column, rowText, choice) {

@@ -1,23 +1,25 @@
 // The title bar in the real window: theme, settings with the real folder chooser, moving the window, iCloud state.
 import assert from 'node:assert/strict'
-import { execFileSync } from 'node:child_process'
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs'
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
 import { after, before, describe, it } from 'node:test'
-import { chooseFolderInPicker, makeLibrary, screenshot, setTheme, startApp, startXvfb, textOf, TIMEOUT, waitForGone, waitForText } from './harness.mjs'
+import {
+  chooseFolderInPicker,
+  makeLibrary,
+  pause,
+  screenshotBothThemes,
+  startApp,
+  textOf,
+  waitForGone,
+  waitForText,
+  xdotoolOn,
+  xvfbForTests,
+} from './harness.mjs'
 
-let xvfb
+const xvfb = xvfbForTests()
 
-before(async () => {
-  xvfb = await startXvfb()
-})
-
-after(() => xvfb?.stop())
-
-const xdotool = (...args) =>
-  execFileSync('xdotool', args, { env: { ...process.env, DISPLAY: xvfb.display }, encoding: 'utf8', timeout: TIMEOUT }).trim()
-const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms))
+const xdotool = (...args) => xdotoolOn(xvfb.display, ...args)
 
 const THEME_BUTTON = 'button[title^="Theme: "]'
 const themeButton = (browser) => browser.$(THEME_BUTTON)
@@ -77,10 +79,7 @@ describe('the title bar', () => {
     assert.equal(await textOf(browser, '[data-root-folder]'), first.root)
     assert.equal(await path.getAttribute('title'), first.root)
 
-    await setTheme(browser, 'light')
-    await screenshot(browser, 'titlebar-settings-light')
-    await setTheme(browser, 'dark')
-    await screenshot(browser, 'titlebar-settings-dark')
+    await screenshotBothThemes(browser, 'titlebar-settings')
 
     await panel.$('button=Change Folder').click()
     await browser.waitUntil(async () => (await panel.$('button*=Selecting...').isExisting()))

@@ -1,41 +1,29 @@
 // Undo and redo in the real window with real keys: the desktop, not the driver, delivers them, as it does to a user.
 import assert from 'node:assert/strict'
-import { execFileSync } from 'node:child_process'
-import { after, before, describe, it } from 'node:test'
-import { makeLibrary, menuProbe, startApp, startXvfb, TIMEOUT, waitForGone } from './harness.mjs'
+import { describe, it } from 'node:test'
+import { appForTests, focusAppWindow, waitForGone, xdotoolOn } from './harness.mjs'
+import { rowStartingWith } from './sidebar.mjs'
 
-let xvfb
 let session
-let library
 let probe
-let xdotool
 
-before(async () => {
-  library = makeLibrary({
-    work: {
-      notes: '---\nname: "Notes"\ninputs:\n  who:\n    type: string\n---\n\nalpha',
-      fresh: '---\nname: "Fresh"\n---\n\nother template',
+const run = appForTests(
+  {
+    library: {
+      work: {
+        notes: '---\nname: "Notes"\ninputs:\n  who:\n    type: string\n---\n\nalpha',
+        fresh: '---\nname: "Fresh"\n---\n\nother template',
+      },
     },
-  })
-  xvfb = await startXvfb()
-  probe = menuProbe()
-  session = await startApp(xvfb.display, undefined, probe.env, { rootFolder: library.root })
-  xdotool = (...args) =>
-    execFileSync('xdotool', args, { env: { ...process.env, DISPLAY: xvfb.display }, encoding: 'utf8', timeout: TIMEOUT }).trim()
-})
+    probe: true,
+  },
+  () => {
+    ;({ session, probe } = run)
+  },
+)
 
-after(async () => {
-  await session?.stop()
-  xvfb?.stop()
-  library?.remove()
-  probe?.remove()
-})
-
-// No window manager runs under Xvfb: the window gets the keyboard only when given it.
-function focusWindow() {
-  const window = xdotool('search', '--sync', '--onlyvisible', '--name', '^Quillforge$').split('\n')[0]
-  xdotool('windowfocus', '--sync', window)
-}
+const xdotool = (...args) => xdotoolOn(run.xvfb.display, ...args)
+const focusWindow = () => focusAppWindow(run.xvfb.display, { wait: true })
 
 const keys = (...combos) => xdotool('key', '--clearmodifiers', '--delay', '80', ...combos)
 const type = (text) => xdotool('type', '--delay', '60', text)
@@ -80,7 +68,7 @@ const select = (selector, start, end = start) =>
 
 async function openTemplate(name) {
   const row = async (text) => {
-    const found = await session.browser.$(`//button[@aria-selected][starts-with(normalize-space(.), "${text}")]`)
+    const found = await session.browser.$(rowStartingWith(text))
     await found.waitForClickable()
     return found
   }

@@ -3,17 +3,14 @@
 import assert from 'node:assert/strict'
 import { spawnSync } from 'node:child_process'
 import { existsSync, readFileSync } from 'node:fs'
-import http from 'node:http'
 import { join } from 'node:path'
 import { after, before, describe, it } from 'node:test'
 import {
   app,
+  appForTests,
   chooseFolderInPicker,
-  makeLibrary,
-  screenshot,
-  setTheme,
-  startApp,
-  startXvfb,
+  screenshotBothThemes,
+  serveText,
   textOf,
   TIMEOUT,
   waitForGone,
@@ -24,31 +21,28 @@ import { menuChoice, row, startRename, waitForRows } from './sidebar.mjs'
 const template = (name, body) => `---\nname: "${name}"\n---\n${body}`
 const IMPORTED = '---\nname: "Code Review"\n---\nReview this code.\n'
 
-let xvfb
 let server
 let library
-let session
 let browser
 
 before(async () => {
-  xvfb = await startXvfb()
-  server = http.createServer((_, response) => response.end(IMPORTED))
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve))
-  library = makeLibrary({
-    work: { report: template('Report', 'Report body.'), notes: template('Notes', 'Notes body.') },
-    email: { welcome: template('Welcome', 'Welcome body.') },
-  })
-  session = await startApp(xvfb.display, undefined, {}, { rootFolder: library.root })
-  browser = session.browser
-  await waitForText(browser, 'aside', 'work')
+  server = await serveText(IMPORTED)
 })
 
-after(async () => {
-  await session?.stop()
-  server?.close()
-  xvfb?.stop()
-  library?.remove()
-})
+const run = appForTests(
+  {
+    library: {
+      work: { report: template('Report', 'Report body.'), notes: template('Notes', 'Notes body.') },
+      email: { welcome: template('Welcome', 'Welcome body.') },
+    },
+  },
+  async () => {
+    ;({ browser, library } = run)
+    await waitForText(browser, 'aside', 'work')
+  },
+)
+
+after(() => server?.close())
 
 const file = (...path) => join(library.root, ...path, 'template.md')
 const onDisk = (...path) => (existsSync(file(...path)) ? readFileSync(file(...path), 'utf8') : null)
@@ -119,12 +113,7 @@ async function createNamed(opener, name) {
   await browser.keys('Enter')
 }
 
-async function pictures(name) {
-  for (const theme of ['light', 'dark']) {
-    await setTheme(browser, theme)
-    await screenshot(browser, `${name}-${theme}`)
-  }
-}
+const pictures = (name) => screenshotBothThemes(browser, name)
 
 describe('unsaved work', () => {
   it('keeps the edits through a rename of the open template and of its group, and saves them where the files went', async () => {
@@ -216,7 +205,7 @@ describe('unsaved work', () => {
 
     await (await changeFolder()).click()
     await answer('Save')
-    await chooseFolderInPicker(xvfb.display, library.root)
+    await chooseFolderInPicker(run.xvfb.display, library.root)
     await waitForDisk(['job', 'summary'], /Report body\. Edited\. Three\./)
     await (await changeFolder()).waitForEnabled()
 
@@ -228,7 +217,7 @@ describe('unsaved work', () => {
     await waitShown(await changeFolder())
     await (await changeFolder()).click()
     await answer('Discard')
-    await chooseFolderInPicker(xvfb.display, library.root)
+    await chooseFolderInPicker(run.xvfb.display, library.root)
     await (await changeFolder()).waitForEnabled()
     await browser.keys('Escape')
     await waitForGone(browser, '[role="dialog"]')
@@ -238,9 +227,9 @@ describe('unsaved work', () => {
   })
 
   it('asks before an import from a link takes the editor\'s place, and follows each answer', async () => {
-    const link = `quillforge://import?url=${encodeURIComponent(`http://127.0.0.1:${server.address().port}/review.md`)}`
+    const link = `quillforge://import?url=${encodeURIComponent(server.url('/review.md'))}`
     const launch = () => {
-      const result = spawnSync(app, [link], { env: session.env, timeout: TIMEOUT, encoding: 'utf8' })
+      const result = spawnSync(app, [link], { env: run.session.env, timeout: TIMEOUT, encoding: 'utf8' })
       assert.equal(result.status, 0, result.stderr)
     }
     const importButton = () => browser.$('//div[@role="dialog"]//button[normalize-space(.)="Import"]')

@@ -1,8 +1,9 @@
 import assert from 'node:assert/strict'
 import { readdirSync, readFileSync } from 'node:fs'
 import { join } from 'node:path'
-import { after, before, describe, it } from 'node:test'
-import { makeLibrary, screenshot, setTheme, startApp, startXvfb, systemClipboard, waitFor } from './harness.mjs'
+import { describe, it } from 'node:test'
+import { appForTests, clickShown, screenshotBothThemes, shownElement, systemClipboard, waitFor } from './harness.mjs'
+import { dialogButton as dialogButtonPath } from './selectors.mjs'
 
 const TEMPLATE = `---
 name: "Blog Post"
@@ -27,51 +28,29 @@ Dear reader,
 Hey there!
 {% endif %}`
 
-let xvfb
-let library
-let session
 let browser
-const folder = () => join(library.root, 'writing', 'blog-post')
 
-before(async () => {
-  xvfb = await startXvfb()
-  library = makeLibrary({ writing: { 'blog-post': TEMPLATE } })
-  session = await startApp(xvfb.display, undefined, {}, { rootFolder: library.root })
-  browser = session.browser
+const run = appForTests({ library: { writing: { 'blog-post': TEMPLATE } } }, async () => {
+  browser = run.browser
   await clickWhenReady('//button[.//*[normalize-space()="writing"]]')
   await clickWhenReady('//button[.//*[normalize-space()="Blog Post"]]')
   await clickButton('Variations')
   await waitForText('Saved Variations')
 })
 
-after(async () => {
-  await session?.stop()
-  xvfb?.stop()
-  library?.remove()
-})
+const folder = () => join(run.library.root, 'writing', 'blog-post')
 
 // The one variation file beside template.md, or none.
 function variationFiles() {
   return readdirSync(folder()).filter((name) => name.endsWith('.md') && name !== 'template.md')
 }
 
-// Looked up anew on each try: the main screen is built again after the library loads, which leaves early finds stale.
-async function shown(selector, within = browser) {
-  let element
-  await browser.waitUntil(async () => {
-    element = await within.$(selector)
-    return (await element.isExisting()) && (await element.isDisplayed())
-  })
-  return element
-}
-
-async function clickWhenReady(selector, within = browser) {
-  await (await shown(selector, within)).click()
-}
+const shown = (selector, within) => shownElement(browser, selector, within)
+const clickWhenReady = (selector, within) => clickShown(browser, selector, within)
 
 const clickButton = (text, within = browser) => clickWhenReady(`.//button[normalize-space()="${text}"]`, within)
 
-const dialogButton = (text) => shown(`//*[@role="dialog"]//button[normalize-space()="${text}"]`)
+const dialogButton = (text) => shown(dialogButtonPath(text))
 
 async function fieldValue(id) {
   return (await browser.$(`#${id}`)).getValue()
@@ -159,7 +138,7 @@ describe('variations in the real window', () => {
     await (await browser.$('#formal')).click()
     await clickButton('Copy')
     await shown('//button[normalize-space()="Copied!"]')
-    assert.equal(systemClipboard(xvfb.display), 'Due : write about dogs in a warm tone.\nDear reader,')
+    assert.equal(systemClipboard(run.xvfb.display), 'Due : write about dogs in a warm tone.\nDear reader,')
     // The confirmation turns back by itself.
     await shown('//button[normalize-space()="Copy"]')
     await clickButton('Back')
@@ -169,7 +148,7 @@ describe('variations in the real window', () => {
     await stored.moveTo()
     await (await stored.$('[title="Copy to clipboard"]')).click()
     await shown('[title="Copied!"]', stored)
-    assert.equal(systemClipboard(xvfb.display), 'Due : write about dogs in a warm tone.\nHey there!')
+    assert.equal(systemClipboard(run.xvfb.display), 'Due : write about dogs in a warm tone.\nHey there!')
     await waitForHeading('Saved Variations')
   })
 
@@ -211,7 +190,7 @@ describe('variations in the real window', () => {
     await stored.moveTo()
     await (await stored.$('[title="Copy to clipboard"]')).click()
     await shown('[title="Copied!"]', stored)
-    assert.equal(systemClipboard(xvfb.display), 'Due : write about owls in a warm tone.\nHey there! For {{ audience }}.')
+    assert.equal(systemClipboard(run.xvfb.display), 'Due : write about owls in a warm tone.\nHey there! For {{ audience }}.')
 
     await stored.click()
     assert.equal(await fieldValue('audience'), '')
@@ -250,19 +229,13 @@ describe('variations in the real window', () => {
     await (await dialogButton('Save')).click()
     await waitForNoDialog()
     await clickButton('Back')
-    for (const theme of ['light', 'dark']) {
-      await setTheme(browser, theme)
-      await screenshot(browser, `variations-list-${theme}`)
-    }
+    await screenshotBothThemes(browser, 'variations-list')
 
     await (await card('Cats, formal')).click()
     await (await browser.$('#formal')).click()
     await (await browser.$('#due')).click()
     await shown('//button[normalize-space()="15"]')
-    for (const theme of ['light', 'dark']) {
-      await setTheme(browser, theme)
-      await screenshot(browser, `variations-edit-${theme}`)
-    }
+    await screenshotBothThemes(browser, 'variations-edit')
     await browser.keys('Escape')
   })
 })

@@ -5,18 +5,16 @@ import { spawnSync } from 'node:child_process'
 import { after, before, describe, it } from 'node:test'
 import {
   app,
+  appForTests,
   clickShown,
-  makeLibrary,
   resizeWindow,
-  screenshot,
+  screenshotBothThemes,
   serveText,
-  setTheme,
   shownElement,
-  startApp,
-  startXvfb,
   TIMEOUT,
   waitForGone,
 } from './harness.mjs'
+import { button } from './selectors.mjs'
 
 const TEMPLATE = `---
 name: "Blog Post"
@@ -56,33 +54,27 @@ const SIZES = [
   [1280, 720],
 ]
 
-let xvfb
 let server
-let library
-let session
 let browser
 
 before(async () => {
-  xvfb = await startXvfb()
   server = await serveText(TEMPLATE)
-  library = makeLibrary({ writing: { 'blog-post': { 'template.md': TEMPLATE, 'spring-newsletter.md': VARIATION } } })
-  session = await startApp(xvfb.display, undefined, {}, { rootFolder: library.root })
-  browser = session.browser
-  await click('//*[@data-column="groups"]//button[contains(normalize-space(.), "writing")]')
-  await click('//*[@data-column="templates"]//button[contains(normalize-space(.), "Blog Post")]')
-  await shown('.template-textarea textarea')
 })
 
-after(async () => {
-  await session?.stop()
-  server?.close()
-  xvfb?.stop()
-  library?.remove()
-})
+const run = appForTests(
+  { library: { writing: { 'blog-post': { 'template.md': TEMPLATE, 'spring-newsletter.md': VARIATION } } } },
+  async () => {
+    browser = run.browser
+    await click('//*[@data-column="groups"]//button[contains(normalize-space(.), "writing")]')
+    await click('//*[@data-column="templates"]//button[contains(normalize-space(.), "Blog Post")]')
+    await shown('.template-textarea textarea')
+  },
+)
+
+after(() => server?.close())
 
 const shown = (selector) => shownElement(browser, selector)
 const click = (selector) => clickShown(browser, selector)
-const button = (text) => `//button[normalize-space()="${text}"]`
 
 // Both resize handles dragged far to the right, as a user widening the sidebar would.
 async function widenColumns() {
@@ -180,7 +172,7 @@ const DIALOG_CONTROLS = ['[role="dialog"] :is(h2, button, input, textarea)']
 // The import dialog at its tallest: a link handed over by a second launch, with a new group to be named.
 async function openImportWithNewGroup() {
   const link = `quillforge://import?url=${encodeURIComponent(server.url('/post.md'))}`
-  const launch = spawnSync(app, [link], { env: session.env, timeout: TIMEOUT, encoding: 'utf8' })
+  const launch = spawnSync(app, [link], { env: run.session.env, timeout: TIMEOUT, encoding: 'utf8' })
   assert.equal(launch.status, 0, launch.stderr)
   await click('[role="dialog"] button[aria-haspopup="listbox"]')
   await click('//*[@role="option"][contains(., "Create new group")]')
@@ -194,18 +186,12 @@ async function assertLaidOut(controls, where) {
 
 const widthOf = (selector) => browser.execute((selector) => document.querySelector(selector).getBoundingClientRect().width, selector)
 
-async function pictures(name) {
-  for (const theme of ['light', 'dark']) {
-    await setTheme(browser, theme)
-    await screenshot(browser, `${name}-${theme}`)
-  }
-  await setTheme(browser, 'light')
-}
+const pictures = (name) => screenshotBothThemes(browser, name, { backToLight: true })
 
 describe('every window size from the smallest up', () => {
   for (const [width, height] of SIZES) {
     it(`lays out the editor at ${width} x ${height} with both columns at their widest`, async () => {
-      await resizeWindow(browser, xvfb.display, width, height)
+      await resizeWindow(browser, run.xvfb.display, width, height)
       await widenColumns()
       await pictures(`window-${width}x${height}-editor`)
       await assertLaidOut(EDITOR_CONTROLS, `the editor at ${width} x ${height}`)
@@ -223,7 +209,7 @@ describe('every window size from the smallest up', () => {
     await click('//*[@data-variation-card][.//h4[normalize-space()="Spring newsletter"]]')
     await shown('[data-variation-preview]')
     for (const [width, height] of SIZES) {
-      await resizeWindow(browser, xvfb.display, width, height)
+      await resizeWindow(browser, run.xvfb.display, width, height)
       await pictures(`window-${width}x${height}-variation`)
       await assertLaidOut(VARIATION_CONTROLS, `the variation at ${width} x ${height}`)
       assert.ok((await widthOf('[data-variation-preview]')) >= 240)
@@ -231,7 +217,7 @@ describe('every window size from the smallest up', () => {
   })
 
   it('keeps each dialog inside the smallest window', async () => {
-    await resizeWindow(browser, xvfb.display, 800, 500)
+    await resizeWindow(browser, run.xvfb.display, 800, 500)
     const dialogs = [
       ['save-variation', () => click(button('Update')), 'Cancel'],
       ['settings', () => click('button[title="Settings"]'), 'Close'],
