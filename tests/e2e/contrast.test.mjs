@@ -5,7 +5,7 @@ import { after, describe, it } from 'node:test'
 import { contrastFailures } from './contrast.mjs'
 import { app, appForTests, clickShown, screenshot, serveText, setTheme, shownElement, waitForGone } from './harness.mjs'
 import { button, dialogButton } from './selectors.mjs'
-import { rowSelector as row } from './sidebar.mjs'
+import { openRowMenu, rowSelector as row } from './sidebar.mjs'
 
 const TEMPLATE = `---
 name: "Blog Post"
@@ -89,13 +89,8 @@ async function assertReadable(name, root = 'body') {
   assert.equal(failures.join('\n'), '', `${name} has text below its contrast level`)
 }
 
-async function openRowMenu(column, text) {
-  await browser.execute((element) => {
-    const box = element.getBoundingClientRect()
-    element.dispatchEvent(
-      new MouseEvent('contextmenu', { bubbles: true, cancelable: true, button: 2, clientX: box.x + 20, clientY: box.y + 5 }),
-    )
-  }, await shown(row(column, text)))
+async function openMenuOfRow(column, text) {
+  await openRowMenu(browser, await shown(row(column, text)))
   return shown('[role="menu"]')
 }
 
@@ -115,7 +110,7 @@ describe('contrast of every text in both themes', () => {
   })
 
   it('the row menu, at rest and under the pointer', async () => {
-    await openRowMenu('templates', 'Notes')
+    await openMenuOfRow('templates', 'Notes')
     await assertReadable('row-menu', '[role="menu"]')
     await (await shown(`//*[@role="menu"]${button('Delete')}`)).moveTo()
     await assertReadable('row-menu-hover', '[role="menu"]')
@@ -124,7 +119,7 @@ describe('contrast of every text in both themes', () => {
   })
 
   it('the delete question, the unsaved-changes question and the new-item dialogs', async () => {
-    await openRowMenu('templates', 'Notes')
+    await openMenuOfRow('templates', 'Notes')
     await click(`//*[@role="menu"]${button('Delete')}`)
     await assertReadable('delete', '[role="dialog"]')
     await closeDialog('Cancel')

@@ -5,7 +5,7 @@ import { existsSync } from 'node:fs'
 import { join } from 'node:path'
 import { describe, it } from 'node:test'
 import { appForTests, focusAppWindow, screenshotBothThemes, shownElement, waitForGone, xdotoolOn } from './harness.mjs'
-import { rowSelector } from './sidebar.mjs'
+import { openRowMenu, rowSelector } from './sidebar.mjs'
 
 const TEMPLATE = `---
 name: "Weekly report"
@@ -57,14 +57,7 @@ const shown = (selector) => shownElement(browser, selector)
 
 // The row's context menu, opened by the event a right click sends, with the row focused as a right press does.
 async function menuChoice(column, rowText, choice) {
-  const row = await shown(rowSelector(column, rowText))
-  await browser.execute((element) => {
-    element.focus()
-    const box = element.getBoundingClientRect()
-    element.dispatchEvent(
-      new MouseEvent('contextmenu', { bubbles: true, cancelable: true, button: 2, clientX: box.x + 20, clientY: box.y + 5 }),
-    )
-  }, row)
+  await openRowMenu(browser, await shown(rowSelector(column, rowText)), { focus: true })
   await (await shown(`//*[@role="menu"]//button[normalize-space(.)="${choice}"]`)).click()
 }
 

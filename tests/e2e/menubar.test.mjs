@@ -3,13 +3,12 @@
 import assert from 'node:assert/strict'
 import { execFileSync, spawnSync } from 'node:child_process'
 import { after, before, describe, it } from 'node:test'
-import { app, invokeFromPage, menuProbe, screenshotFile, startApp, startXvfb, TIMEOUT } from './harness.mjs'
+import { appForTests, invokeFromPage, screenshotFile, TIMEOUT } from './harness.mjs'
 
 // WCAG's AA levels: text, and lines that only separate (non-text).
 const TEXT_CONTRAST = 4.5
 const LINE_CONTRAST = 3
 
-let xvfb
 let session
 let probe
 let x
@@ -161,21 +160,17 @@ async function until(condition, what) {
   }
 }
 
-before(async () => {
-  xvfb = await startXvfb()
-  x = { env: { ...process.env, DISPLAY: xvfb.display } }
-  probe = menuProbe()
-  session = await startApp(xvfb.display, { binary: app, args: ['--automation'] }, probe.env)
+// Registered before the app's hooks so that it runs before the app stops: after hooks run in the order given.
+after(() => {
+  if (x) spawnSync('xdotool', ['key', 'Escape'], x)
+})
+
+const run = appForTests({ probe: true }, async () => {
+  ;({ session, probe } = run)
+  x = { env: { ...process.env, DISPLAY: run.xvfb.display } }
   await session.browser.waitUntil(() =>
     session.browser.execute(() => document.querySelector('#app')?.hasAttribute('data-v-app')),
   )
-})
-
-after(async () => {
-  if (x) spawnSync('xdotool', ['key', 'Escape'], x)
-  await session?.stop()
-  xvfb?.stop()
-  probe?.remove()
 })
 
 describe('the menu bar on the dark window', () => {

@@ -10,14 +10,25 @@ export const rowStartingWith = (text) => `//button[@aria-selected][starts-with(n
 // The row of `column` whose text holds `text`.
 export const row = (browser, column, text) => browser.$(rowSelector(column, text))
 
-// The row's context menu, opened by the event a right click sends (WebDriver's right button does not reach it here).
+// Opens the context menu of the row `element` by the event a right click sends (WebDriver's right button does not
+// reach it here); `focus` first focuses the row, as a right press does.
+export async function openRowMenu(browser, element, { focus = false } = {}) {
+  await browser.execute(
+    (element, focus) => {
+      if (focus) element.focus()
+      const box = element.getBoundingClientRect()
+      element.dispatchEvent(
+        new MouseEvent('contextmenu', { bubbles: true, cancelable: true, button: 2, clientX: box.x + 20, clientY: box.y + 5 }),
+      )
+    },
+    element,
+    focus,
+  )
+}
+
+// Chooses `choice` in the context menu of a row.
 export async function menuChoice(browser, column, rowText, choice) {
-  await browser.execute((element) => {
-    const box = element.getBoundingClientRect()
-    element.dispatchEvent(
-      new MouseEvent('contextmenu', { bubbles: true, cancelable: true, button: 2, clientX: box.x + 20, clientY: box.y + 5 }),
-    )
-  }, await row(browser, column, rowText))
+  await openRowMenu(browser, await row(browser, column, rowText))
   await (await browser.$(`//*[@role="menu"]//button[normalize-space(.)="${choice}"]`)).click()
 }
 
