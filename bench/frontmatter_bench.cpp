@@ -6,7 +6,7 @@
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
-#include <libfyaml.h>
+#include <yaml.h>
 
 using namespace quillforge;
 
@@ -89,20 +89,39 @@ void BM_BaselineCopyTrimLargeFrontmatter(benchmark::State& state) { copy_and_tri
 void BM_BaselineYamlEventsTypical(benchmark::State& state)
 {
     auto yaml = split_frontmatter(typical_template())->first;
-    fy_parse_cfg config { .search_path = nullptr, .flags = FYPCF_QUIET, .userdata = nullptr, .diag = nullptr };
-    fy_parser* parser = fy_parser_create(&config);
     for (auto _ : state) {
-        fy_parser_reset(parser);
-        fy_parser_set_string(parser, yaml.data(), yaml.size());
+        yaml_parser_t parser;
+        yaml_parser_initialize(&parser);
+        yaml_parser_set_input_string(&parser, reinterpret_cast<unsigned char const*>(yaml.data()), yaml.size());
         bool done = false;
-        while (fy_event* event = fy_parser_parse(parser)) {
-            done = event->type == FYET_STREAM_END;
-            fy_parser_event_free(parser, event);
+        yaml_event_t event;
+        while (!done && yaml_parser_parse(&parser, &event)) {
+            done = event.type == YAML_STREAM_END_EVENT;
+            yaml_event_delete(&event);
         }
+        yaml_parser_delete(&parser);
         benchmark::DoNotOptimize(done);
     }
-    fy_parser_destroy(parser);
 }
+
+// A front matter that is one block scalar over blank lines, against a file of the same size whose blank lines are
+// its body: both must take time in proportion to their size.
+std::string blank_lines_template(std::size_t size, bool in_front_matter)
+{
+    std::string blanks(size, '\n');
+    return in_front_matter ? "---\nname: |\n x" + blanks + "---\nbody\n" : "---\nname: x\n---\nbody" + blanks;
+}
+
+void BM_ParseBlankLinesInBlockScalar(benchmark::State& state)
+{
+    parse(state, blank_lines_template(static_cast<std::size_t>(state.range(0)) << 20, true));
+}
+void BM_ParseBlankLinesInBody(benchmark::State& state)
+{
+    parse(state, blank_lines_template(static_cast<std::size_t>(state.range(0)) << 20, false));
+}
+BENCHMARK(BM_ParseBlankLinesInBlockScalar)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseBlankLinesInBody)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_ParseTypicalTemplate);
 BENCHMARK(BM_BaselineYamlEventsTypical);

@@ -85,7 +85,7 @@ TEST(YamlLimits, NestingThroughAliasesIsBounded)
 
 TEST(YamlLimits, BytesThatAreNotUtf8AreRefusedUnparsed)
 {
-    // The parser would loop for good on the stray byte in the directive.
+    // Refused by the decoding rule the readers share, wherever the stray byte stands.
     EXPECT_FALSE(compose_yaml("%r\x9f"));
     EXPECT_FALSE(compose_yaml("name: \xFF"));
     EXPECT_TRUE(compose_yaml("name: \xC3\xA9"));
@@ -93,7 +93,7 @@ TEST(YamlLimits, BytesThatAreNotUtf8AreRefusedUnparsed)
 
 TEST(YamlLimits, ANulByteIsRefusedUnparsed)
 {
-    // YAML allows no NUL; the parser would hand back a block scalar holding one with bytes it never wrote.
+    // YAML allows no NUL, not even inside a quoted or block scalar.
     using namespace std::literals;
     for (auto text : { "type: |\0mber\n"sv, "name: \"a\0b\"\n"sv, "a: b\0"sv })
         EXPECT_FALSE(compose_yaml(text)) << text.size();
