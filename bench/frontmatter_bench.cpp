@@ -104,23 +104,30 @@ void BM_BaselineYamlEventsTypical(benchmark::State& state)
     }
 }
 
-// A front matter that is one block scalar over blank lines, against a file of the same size whose blank lines are
-// its body: both must take time in proportion to their size.
-std::string blank_lines_template(std::size_t size, bool in_front_matter)
+// A front matter that is one block scalar over blank lines, against the same scalar over lines of text and against
+// a file whose blank lines are its body, all of one size: each must take time in proportion to its size.
+std::string block_scalar_template(std::size_t size, std::string_view line)
 {
-    std::string blanks(size, '\n');
-    return in_front_matter ? "---\nname: |\n x" + blanks + "---\nbody\n" : "---\nname: x\n---\nbody" + blanks;
+    std::string text = "---\nname: |\n x\n";
+    text.reserve(size + 16);
+    while (text.size() + line.size() <= size)
+        text += line;
+    return text + "---\nbody\n";
 }
 
-void BM_ParseBlankLinesInBlockScalar(benchmark::State& state)
+std::size_t megabytes(benchmark::State const& state) { return static_cast<std::size_t>(state.range(0)) << 20; }
+
+void BM_ParseBlankLinesInBlockScalar(benchmark::State& state) { parse(state, block_scalar_template(megabytes(state), "\n")); }
+void BM_ParseTextLinesInBlockScalar(benchmark::State& state)
 {
-    parse(state, blank_lines_template(static_cast<std::size_t>(state.range(0)) << 20, true));
+    parse(state, block_scalar_template(megabytes(state), " a line of text in the front matter\n"));
 }
 void BM_ParseBlankLinesInBody(benchmark::State& state)
 {
-    parse(state, blank_lines_template(static_cast<std::size_t>(state.range(0)) << 20, false));
+    parse(state, "---\nname: x\n---\nbody" + std::string(megabytes(state), '\n'));
 }
 BENCHMARK(BM_ParseBlankLinesInBlockScalar)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseTextLinesInBlockScalar)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseBlankLinesInBody)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_ParseTypicalTemplate);
