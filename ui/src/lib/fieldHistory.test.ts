@@ -62,6 +62,30 @@ describe('field history', () => {
     expect(field.value).toBe('**word**')
   })
 
+  it('leaves the keys to an input method while it composes', () => {
+    const field = make('textarea')
+    type(field, 'ni ')
+    field.dispatchEvent(new Event('compositionstart', { bubbles: true }))
+    // The composed text replaces itself as the input method goes on; the field shows it all along.
+    for (const composed of ['h', 'ha', 'hao']) {
+      const start = 3
+      field.dispatchEvent(new InputEvent('beforeinput', { bubbles: true, cancelable: true, inputType: 'insertCompositionText', data: composed }))
+      field.value = `ni ${composed}`
+      field.setSelectionRange(start + composed.length, start + composed.length)
+      field.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertCompositionText', data: composed, isComposing: true }))
+    }
+    const taken = [
+      { key: 'z', ctrlKey: true },
+      { key: 'Z', ctrlKey: true, shiftKey: true },
+      { key: 'y', ctrlKey: true },
+    ].map((keys) => press(field, { ...keys, isComposing: true }))
+    expect([taken, field.value]).toEqual([[false, false, false], 'ni hao'])
+    field.dispatchEvent(new Event('compositionend', { bubbles: true }))
+    // Once the text is in, the keys are the history's again.
+    expect(press(field, { key: 'z', ctrlKey: true })).toBe(true)
+    expect(field.value).toBe('')
+  })
+
   it('keeps a history per field and none for fields without text', () => {
     const first = make('input', 'text')
     const second = make('textarea')

@@ -6,7 +6,8 @@ type Field = HTMLInputElement | HTMLTextAreaElement
 const TEXT_INPUTS = new Set(['text', 'search', 'url', 'tel', 'password'])
 
 const histories = new WeakMap<Field, TextHistory>()
-// The state before an edit the browser is about to make, taken when it announces the edit.
+// The state before an edit the browser is about to make, taken when it announces the edit. Reading the value then
+// costs nothing: the field hands out the string it keeps until the edit, the one the history last saw.
 const pending = new WeakMap<Field, { before: TextState; kind: EditKind }>()
 
 function asField(target: EventTarget | null): Field | null {
@@ -43,7 +44,9 @@ function step(field: Field, direction: 'undo' | 'redo') {
   history.follow(field.value)
   const state = direction === 'undo' ? history.undo() : history.redo()
   if (!state) return
-  field.value = state.text
+  // Only the changed part is handed over: the field's text is never built again here.
+  const { start, removed, inserted } = state.change
+  field.setRangeText(inserted, start, start + removed.length)
   field.setSelectionRange(state.selectionStart, state.selectionEnd)
   // The page's own listeners (v-model, the editor's text) hear it as they hear typing.
   field.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: direction === 'undo' ? 'historyUndo' : 'historyRedo' }))
@@ -68,10 +71,10 @@ function onInput(event: Event) {
   historyOf(field).record(edit.before, stateOf(field), edit.kind)
 }
 
-// The web view has no keys of its own for undo and redo.
+// The web view has no keys of its own for undo and redo. While an input method composes text the keys are its own.
 function onKeydown(event: KeyboardEvent) {
   const field = asField(event.target)
-  if (!field || !(event.ctrlKey || event.metaKey) || event.altKey) return
+  if (!field || !(event.ctrlKey || event.metaKey) || event.altKey || event.isComposing) return
   const key = event.key.toLowerCase()
   const direction = key === 'z' ? (event.shiftKey ? 'redo' : 'undo') : key === 'y' && !event.shiftKey ? 'redo' : null
   if (!direction) return
