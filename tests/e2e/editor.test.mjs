@@ -4,7 +4,7 @@ import { createServer } from 'node:http'
 import { readFileSync } from 'node:fs'
 import { join } from 'node:path'
 import { after, describe, it } from 'node:test'
-import { appForTests, screenshot, screenshotBothThemes, setTheme, waitForGone } from './harness.mjs'
+import { appForTests, resizeWindow, screenshot, screenshotBothThemes, setTheme, waitForGone } from './harness.mjs'
 import { rowStartingWith } from './sidebar.mjs'
 
 // Requests that the hostile template might cause land here, and are counted.
@@ -643,5 +643,43 @@ ${body.slice(0, at)}{{ extra_name }}${body.slice(at)}`,
     assert.deepEqual(state.classes, ['if-tag', 'variant-filled'])
     assert.deepEqual(state.dataAttributes, [])
     await screenshotBothThemes(browser, 'editor-cover')
+  })
+
+  // The mark comes with the first keystroke and goes with the save; the text under the caret must not move for it.
+  it('keeps the text area in place while the unsaved mark comes and goes, at the opening size and the smallest', async () => {
+    const { browser } = session
+    const layout = () =>
+      browser.execute(() => {
+        const { x, y, width, height } = document.querySelector('textarea').getBoundingClientRect()
+        const buttons = document.querySelectorAll('div:has(> div > [data-action="save"]) button')
+        // The row's controls are centred on its middle line.
+        const rows = new Set([...buttons].map((b) => Math.round(b.getBoundingClientRect().y + b.getBoundingClientRect().height / 2)))
+        return { textArea: { x, y, width, height }, toolbarRows: rows.size }
+      })
+    const unsaved = () => browser.execute(() => document.querySelector('[data-unsaved]') !== null)
+    for (const [width, height] of [[1280, 720], [800, 500]]) {
+      await resizeWindow(browser, run.xvfb.display, width, height)
+      await openTemplate('Scratch')
+      await browser.waitUntil(async () => (await textareaValue())?.startsWith('***bold text***'))
+      await settle()
+      const saved = await layout()
+      // At the opening size the whole toolbar is one row.
+      if (width === 1280) assert.equal(saved.toolbarRows, 1)
+
+      const length = (await textareaValue()).length
+      await select(length, length)
+      await typeKeys('!')
+      await browser.waitUntil(unsaved)
+      await settle()
+      assert.deepEqual(await layout(), saved, `${width} x ${height}, after the first keystroke`)
+      await screenshotBothThemes(browser, `editor-toolbar-${width}x${height}-unsaved`)
+
+      await browser.keys(['Control', 's'])
+      await browser.waitUntil(async () => !(await unsaved()))
+      await settle()
+      assert.deepEqual(await layout(), saved, `${width} x ${height}, after the save`)
+      await screenshotBothThemes(browser, `editor-toolbar-${width}x${height}-saved`)
+    }
+    await resizeWindow(browser, run.xvfb.display, 1280, 720)
   })
 })
