@@ -227,13 +227,16 @@ describe('the library view', () => {
     const groups = '[data-column="groups"]'
     const templates = '[data-column="templates"]'
     assert.deepEqual([await width(groups), await width(templates)], [256, 288])
+    // Beside the group column's first width the opening window has room for the template column's widest.
+    await drag('templates', 1000)
+    assert.deepEqual([await width(groups), await width(templates)], [256, 500])
     await drag('groups', -1000)
     await drag('templates', -1000)
     assert.deepEqual([await width(groups), await width(templates)], [180, 200])
     await drag('groups', 1000)
     await drag('templates', 1000)
-    // The 1280 window keeps 600 for the content: the template column stops short of its own widest.
-    assert.deepEqual([await width(groups), await width(templates)], [400, 280])
+    // Both at their widest would leave the content less than it needs: the template column gives way, so far only.
+    assert.deepEqual([await width(groups), await width(templates)], [400, 460])
     assert.deepEqual(
       await browser.execute(() => [document.body.style.cursor, document.body.style.userSelect]),
       ['', ''],
@@ -242,6 +245,6 @@ describe('the library view', () => {
     await (await browser.$('[title="Collapse sidebar"]')).click()
     assert.equal(await width('aside'), 48)
     await (await browser.$('[title="Expand sidebar"]')).click()
-    assert.deepEqual([await width(groups), await width(templates), await width('aside')], [400, 280, 680])
+    assert.deepEqual([await width(groups), await width(templates), await width('aside')], [400, 460, 860])
   })
 })

@@ -103,11 +103,14 @@ describe('AppLayout', () => {
     store.selectGroup('work')
     await nextTick()
     const [groupHandle, templateHandle] = wrapper.findAll('.cursor-col-resize').map((w) => w.element)
-    drag(groupHandle, 500, 1500)
+    // The opening window has room for the template column's widest beside the group column's first width.
     drag(templateHandle, 500, 1500)
     await nextTick()
-    // 1280 less the content's 600: the group column keeps its widest, the template column takes what is left.
-    expect(columnWidths(wrapper)).toEqual(['400px', '280px'])
+    expect(columnWidths(wrapper)).toEqual(['256px', '500px'])
+    // Both at their widest would leave the content less than it needs: the template column gives way, so far only.
+    drag(groupHandle, 500, 1500)
+    await nextTick()
+    expect(columnWidths(wrapper)).toEqual(['400px', '460px'])
 
     setWindowWidth(800)
     await nextTick()
@@ -125,7 +128,7 @@ describe('AppLayout', () => {
     // Without the template column the group column has the room to itself, up to its widest.
     setWindowWidth(800)
     await nextTick()
-    expect(width(wrapper, 'aside')).toBe('200px')
+    expect(width(wrapper, 'aside')).toBe('380px')
   })
 
   it('collapses to a strip and expands to the widths it had, across a reload', async () => {

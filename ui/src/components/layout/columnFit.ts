@@ -2,11 +2,15 @@
 export const GROUP_COLUMN = { min: 180, max: 400 }
 export const TEMPLATE_COLUMN = { min: 200, max: 500 }
 
+/** The narrowest window the app allows. */
+export const SMALLEST_WINDOW = 800
+
 /**
- * What the content beside the sidebar needs: a usable text area beside the input panel at its full width. The
- * columns give way to it down to their minimums; below that (narrow windows) the content narrows instead.
+ * What the content beside the sidebar needs: the room it has in the smallest window beside both columns at their
+ * narrowest, where its text area and the input panel are at their narrowest usable widths. The columns keep their
+ * bounds while the window leaves the content that much, and give way to it only as far as it needs.
  */
-export const CONTENT_MIN_WIDTH = 600
+export const CONTENT_MIN_WIDTH = SMALLEST_WINDOW - GROUP_COLUMN.min - TEMPLATE_COLUMN.min
 
 const clamp = (value: number, min: number, max: number) => Math.min(max, Math.max(min, value))
 
