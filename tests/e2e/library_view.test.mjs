@@ -149,7 +149,7 @@ describe('the library view', () => {
     assert.ok(onDisk('notes/journal/template.md') && !onDisk('notes/daily-note'))
     assert.equal((await selection()).breadcrumb, 'notes/Journal')
 
-    await menuChoice('groups', 'notes', 'Show in Finder')
+    await menuChoice('groups', 'notes', 'Show in File Manager')
     // No file manager on this machine: the failure reaches the console and nothing else.
     await browser.waitUntil(async () =>
       (await browser.execute(() => window.__errors)).some((line) => line.startsWith('Failed to show group in finder:')),

@@ -118,7 +118,7 @@ describe('the sidebar rows', () => {
     expect(wrapper.emitted('delete')).toEqual([['work']])
 
     await openMenu()
-    menuItem('Show in Finder').click()
+    menuItem('Show in File Manager').click()
     expect(wrapper.emitted('showInFinder')).toEqual([['work']])
   })
 
@@ -128,10 +128,26 @@ describe('the sidebar rows', () => {
     await row.get('button').trigger('contextmenu', { clientX: 5, clientY: 5 })
     await nextTick()
     const items = [...document.body.querySelectorAll('[role="menuitem"]')].map((b) => b.textContent?.trim())
-    expect(items).toEqual(['Rename', 'Show in Finder', 'Delete'])
+    expect(items).toEqual(['Rename', 'Show in File Manager', 'Delete'])
     menuItem('Delete').click()
     expect(useConfirm().question.value).toBe('Delete template "Draft"?')
     row.unmount()
+  })
+})
+
+describe('the folder item', () => {
+  it.each([
+    ['linux', 'Show in File Manager'],
+    ['darwin', 'Show in Finder'],
+  ])('on %s is "%s"', async (platform, label) => {
+    window.electronAPI = { platform } as NonNullable<Window['electronAPI']>
+    const list = mount(SidebarList, { props: { ...listProps, items: [group] }, attachTo: document.body })
+    await list.get('button').trigger('contextmenu', { clientX: 5, clientY: 5 })
+    await nextTick()
+    const items = [...document.body.querySelectorAll('[role="menuitem"]')].map((b) => b.textContent?.trim())
+    expect(items).toContain(label)
+    list.unmount()
+    delete window.electronAPI
   })
 })
 
