@@ -175,10 +175,18 @@ describe('unsaved work', () => {
     assert.equal(await editorText(), 'Welcome body. Hi.')
     await browser.keys(['Control', 's'])
     await waitForDisk(['email', 'welcome'], /Welcome body\. Hi\./)
+    // Saved, the work no longer holds the search's rule back: the hidden group's selection goes, and the editor with
+    // it, without another keystroke in the search field.
+    await browser.waitUntil(async () => (await breadcrumb()) === 'Select a group to get started', {
+      timeoutMsg: 'the hidden group stayed selected after the save',
+    })
+    assert.equal(await browser.execute(() => document.querySelector('[data-column="templates"]') === null), true)
+    assert.equal(await editorText(), null)
     await search.click()
     await browser.keys('Escape')
     await waitForRows(browser, 'groups', ['email1', 'job3', 'later'])
 
+    await open('email', 'Welcome')
     await typeAtEnd(' Bye.')
     await menuChoice(browser, 'templates', 'Welcome', 'Delete')
     const confirmDelete = await browser.$('[role="dialog"]').$('button=Delete')

@@ -118,6 +118,23 @@ describe('derived values and the selection rule', () => {
     expect(store.selectedGroupId.value).toBeNull()
   })
 
+  // Saved or discarded, the work kept open no longer holds the search's rule back: its group is hidden.
+  it.each([
+    ['hidden', 'zzz', [null, null]],
+    ['still listed', 'rep', ['work', 'report']],
+  ])('applies the rule once the unsaved work is gone, its group %s', async (_, query, selection) => {
+    const store = await loadedStore()
+    const { useUnsavedChanges } = await import('./useUnsavedChanges')
+    const guard = useUnsavedChanges()
+    guard.setHasUnsavedChanges(true)
+    store.selectGroup('work')
+    store.selectTemplate('report')
+    store.setSearchQuery(query)
+    expect([store.selectedGroupId.value, store.selectedTemplateId.value]).toEqual(['work', 'report'])
+    guard.setHasUnsavedChanges(false)
+    expect([store.selectedGroupId.value, store.selectedTemplateId.value]).toEqual(selection)
+  })
+
   it('drops the selection when a reload lacks the selected group', async () => {
     const store = await loadedStore()
     store.selectGroup('work')

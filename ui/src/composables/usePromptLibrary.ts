@@ -84,8 +84,10 @@ function applySelectionRule() {
   clearSelection()
 }
 
-// Synchronous, so that no render ever shows a selection the lists no longer hold.
+// Synchronous, so that no render ever shows a selection the lists no longer hold. Work kept open under a search that
+// hides its group is closed by the same rule once it is saved or discarded.
 watch([filteredGroups, searchQuery], applySelectionRule, { flush: 'sync' })
+watch(hasUnsavedChanges, (unsaved) => unsaved || applySelectionRule(), { flush: 'sync' })
 
 /** The bridge's library commands, or null when the page runs without the native side. */
 export function api() {
