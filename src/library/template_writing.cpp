@@ -45,7 +45,7 @@ Result<void> delete_template(SettingsLocation const& location, std::string_view 
 }
 
 Result<Template> rename_template(SettingsLocation const& location, std::string_view group_id,
-    std::string_view template_id, std::string_view new_name)
+    std::string_view template_id, std::string_view new_name, std::optional<std::string_view> expected_version)
 {
     auto old_path = TRY(library_path(location, { group_id, template_id }));
     auto id = sanitize_name(new_name);
@@ -56,8 +56,13 @@ Result<Template> rename_template(SettingsLocation const& location, std::string_v
     auto file = template_file_in(new_path);
     auto text = TRY(fs::read_text_file(file));
     auto parsed = parse_template_text(text);
-    TRY(write_library_file(file, compose_template_markdown(new_name, parsed.content, parsed.inputs)));
-    return Template { std::move(id), std::string(new_name), std::move(parsed.content), std::move(parsed.inputs) };
+    auto rewritten = compose_template_markdown(new_name, parsed.content, parsed.inputs);
+    TRY(write_library_file(file, rewritten));
+    std::optional<std::string> version;
+    if (expected_version && file_version(text) == *expected_version)
+        version = file_version(rewritten);
+    return Template { std::move(id), std::string(new_name), std::move(parsed.content), std::move(parsed.inputs),
+        std::move(version) };
 }
 
 Result<void> save_template(SettingsLocation const& location, std::string_view group_id, std::string_view template_id,

@@ -20,8 +20,11 @@ Result<Template> read_template(SettingsLocation const& location, std::string_vie
 // Changing: each answers the first error met; earlier steps are not undone.
 Result<Template> create_template(SettingsLocation const& location, std::string_view group_id, std::string_view name);
 Result<void> delete_template(SettingsLocation const& location, std::string_view group_id, std::string_view template_id);
+// With `expected_version`, the answer carries the rewritten file's version when the file held that version before the
+// rewrite, so an editor holding it may take the rename's change as its own; otherwise it carries none.
 Result<Template> rename_template(SettingsLocation const& location, std::string_view group_id,
-    std::string_view template_id, std::string_view new_name);
+    std::string_view template_id, std::string_view new_name,
+    std::optional<std::string_view> expected_version = std::nullopt);
 Result<void> save_template(SettingsLocation const& location, std::string_view group_id, std::string_view template_id,
     std::string_view name, std::string_view content, std::optional<InputsMap> const& inputs);
 // save_template that writes only while the file is still at `expected_version`; a missing file is an error.

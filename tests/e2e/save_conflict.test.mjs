@@ -2,7 +2,7 @@ import assert from 'node:assert/strict'
 import { existsSync, readFileSync, renameSync, rmSync, writeFileSync } from 'node:fs'
 import { join } from 'node:path'
 import { after, describe, it } from 'node:test'
-import { appForTests, clickShown, screenshot, screenshotBothThemes, shownElement, waitFor, waitForGone } from './harness.mjs'
+import { appForTests, clickShown, screenshot, screenshotBothThemes, shownElement, textOf, waitFor, waitForGone } from './harness.mjs'
 import { button, dialogButton } from './selectors.mjs'
 import { rowStartingWith as sidebarRow } from './sidebar.mjs'
 
@@ -29,7 +29,7 @@ const run = appForTests(
   {
     library: {
       work: { mail: MAIL, post: { 'template.md': POST, 'dogs.md': DOGS } },
-      home: { notes: NOTES, list: '---\nname: "List"\n---\n\nItems' },
+      home: { notes: NOTES, list: '---\nname: "List"\n---\n\nItems', gone: '---\nname: "Gone"\n---\n\nSoon gone' },
     },
   },
   () => {
@@ -112,6 +112,23 @@ describe('a save never overwrites a change made on disk without asking', () => {
     await browser.keys(['Control', 's'])
     await waitFor(() => read('work', 'mail', 'template.md').includes('device again!'), 'the plain save')
     assert.equal(await (await browser.$('[data-save-problem]')).isExisting(), false)
+  })
+
+  it('opens a template again after another one failed to open, reading it anew', async () => {
+    await openTemplate('home', 'List')
+    assert.equal(await textareaValue(), 'Items')
+    rmSync(file('home', 'gone', 'template.md'))
+    await click(sidebarRow('Gone'))
+    assert.match(await (await shown('[data-load-error]')).getText(), /No such file or directory \(os error 2\)/)
+
+    // Changed elsewhere meanwhile: what the editor shows next must come from a fresh read.
+    writeFileSync(file('home', 'list', 'template.md'), '---\nname: "List"\n---\n\nItems, read again')
+    await click(sidebarRow('List'))
+    await browser.waitUntil(async () => (await textareaValue()) === 'Items, read again', {
+      timeoutMsg: 'the editor never showed List as read again',
+    })
+    assert.equal((await textOf(browser, 'main nav')).replace(/\s+/g, ' '), 'home / List')
+    assert.equal(await (await browser.$('[data-load-error]')).isExisting(), false)
   })
 
   it('asks about a variation file changed while open', async () => {

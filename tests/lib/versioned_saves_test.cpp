@@ -148,3 +148,56 @@ TEST_F(VersionedSavesTest, EveryAnswerAnEditorBuildsOnCarriesTheVersionOnDisk)
                                  R"("inputs":{},"values":{}})"))
                      .contains("version"));
 }
+
+TEST_F(VersionedSavesTest, ARenameAnswersTheRewrittenFilesVersionOnlyOverTheVersionItWasGiven)
+{
+    auto const rename_args = [](std::optional<std::string> const& expected) {
+        std::string args = R"({"groupId":"g","templateId":"t","newName":"Moved")";
+        if (expected)
+            args += R"(,"expectedVersion":)" + json_string(*expected);
+        return args + "}";
+    };
+    auto const moved = [this] { return root() / "g/moved/template.md"; };
+    auto const moved_version = [this] {
+        return Json::parse(ok("get_template", R"({"groupId":"g","templateId":"moved","withVersion":true})"))["version"];
+    };
+    struct Case {
+        char const* name;
+        bool changed_before; // another program writes the file between the editor's read and the rename
+        bool expects;        // the rename names the version the editor read
+        char const* answer;  // without a version member; the held case's carries one
+    };
+    Case const cases[] {
+        { "held", false, true, nullptr },
+        { "changed elsewhere first", true, true, R"({"id":"moved","name":"Moved","content":"as read and theirs"})" },
+        // Without the argument the answer is what it always was, byte for byte.
+        { "no version named", false, false, R"({"id":"moved","name":"Moved","content":"as read"})" },
+    };
+    for (auto const& c : cases) {
+        stdfs::remove_all(root() / "g");
+        write_files();
+        auto read = version_of(edited_files[0]);
+        if (c.changed_before)
+            write_file(folder() / "template.md", template_text("T", "as read and theirs"));
+
+        auto answer = ok("rename_template", rename_args(c.expects ? std::optional(read) : std::nullopt));
+        EXPECT_EQ(read_file(moved()), template_text("Moved", c.changed_before ? "as read and theirs" : "as read"))
+            << c.name;
+        if (c.answer) {
+            EXPECT_EQ(answer, c.answer) << c.name;
+            continue;
+        }
+        auto held = Json::parse(answer);
+        EXPECT_EQ(held["version"], moved_version()) << c.name;
+        EXPECT_EQ(held["content"], "as read") << c.name;
+        // The version answered is one a save can name: it writes without asking.
+        auto saved = Json::parse(ok("save_template",
+            R"({"groupId":"g","templateId":"moved","name":"Moved","content":"mine","expectedVersion":)"
+                + held["version"].dump() + "}"));
+        EXPECT_EQ(saved["saved"], true) << c.name;
+    }
+
+    EXPECT_EQ(error("rename_template", R"({"groupId":"g","templateId":"moved","newName":"Again","expectedVersion":1})"),
+        "invalid args `expectedVersion` for command `rename_template`: invalid type: integer `1`, expected a string");
+    EXPECT_TRUE(stdfs::exists(moved()));
+}

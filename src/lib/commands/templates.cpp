@@ -34,10 +34,10 @@ void command_delete_template(CommandCall& call, std::string const& group_id, std
     respond_unit(call, delete_template(call.context.settings_file, group_id, template_id));
 }
 
-void command_rename_template(
-    CommandCall& call, std::string const& group_id, std::string const& template_id, std::string const& new_name)
+void command_rename_template(CommandCall& call, std::string const& group_id, std::string const& template_id,
+    std::string const& new_name, std::optional<std::string> const& expected_version)
 {
-    respond_template(call, rename_template(call.context.settings_file, group_id, template_id, new_name));
+    respond_template(call, rename_template(call.context.settings_file, group_id, template_id, new_name, expected_version));
 }
 
 void command_save_template(CommandCall& call, std::string const& group_id, std::string const& template_id,
@@ -69,7 +69,8 @@ constexpr CommandDescription table[] {
     command<command_create_template>("create_template", CommandMode::Sync, { group_id_arg, name_arg }),
     command<command_delete_template>("delete_template", CommandMode::Sync, { group_id_arg, template_id_arg }),
     command<command_rename_template>(
-        "rename_template", CommandMode::Sync, { group_id_arg, template_id_arg, { "newName", ArgKind::Text } }),
+        "rename_template", CommandMode::Sync,
+        { group_id_arg, template_id_arg, { "newName", ArgKind::Text }, expected_version_arg }),
     command<command_save_template>(
         "save_template", CommandMode::Sync,
         { group_id_arg, template_id_arg, name_arg, content_arg, inputs_arg, expected_version_arg }),

@@ -29,6 +29,8 @@ const cases: [keyof PromptLibrary, unknown[], string, Record<string, unknown>][]
   ['createTemplate', ['work', 'Mail'], 'create_template', { groupId: 'work', name: 'Mail' }],
   ['deleteTemplate', ['work', 'mail'], 'delete_template', { groupId: 'work', templateId: 'mail' }],
   ['renameTemplate', ['work', 'mail', 'Post'], 'rename_template', { groupId: 'work', templateId: 'mail', newName: 'Post' }],
+  ['renameTemplate', ['work', 'mail', 'Post', 'v7'], 'rename_template',
+    { groupId: 'work', templateId: 'mail', newName: 'Post', expectedVersion: 'v7' }],
   ['showTemplateInFinder', ['work', 'mail'], 'show_template_in_finder', { groupId: 'work', templateId: 'mail' }],
   ['saveTemplate', ['work', 'mail', 'Mail', 'Hi {{ topic }}', inputs], 'save_template',
     { groupId: 'work', templateId: 'mail', name: 'Mail', content: 'Hi {{ topic }}', inputs }],

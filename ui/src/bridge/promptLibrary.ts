@@ -31,7 +31,8 @@ export const promptLibrary: PromptLibrary = {
     invoke('get_template', { groupId, templateId, ...ifGiven('withVersion', withVersion) }),
   createTemplate: (groupId, name) => invoke('create_template', { groupId, name }),
   deleteTemplate: (groupId, templateId) => invoke('delete_template', { groupId, templateId }),
-  renameTemplate: (groupId, templateId, newName) => invoke('rename_template', { groupId, templateId, newName }),
+  renameTemplate: (groupId, templateId, newName, expectedVersion) =>
+    invoke('rename_template', { groupId, templateId, newName, ...ifGiven('expectedVersion', expectedVersion) }),
   showTemplateInFinder: (groupId, templateId) => invoke('show_template_in_finder', { groupId, templateId }),
   saveTemplate: (groupId, templateId, name, content, inputs, expectedVersion) =>
     invoke('save_template', {

@@ -17,7 +17,8 @@ import type {
  *
  * An editor's reads may ask `withVersion`: the record then carries its file's version, and a file that cannot be
  * read rejects with the failure's text instead of answering null. Its saves may name `expectedVersion`: the file is
- * then written only while it is still at that version, and the answer says whether it was.
+ * then written only while it is still at that version, and the answer says whether it was. A template's rename may
+ * name it too: the answer then carries the rewritten file's version when the file was still at that one.
  */
 export interface PromptLibrary {
   checkAccess(folderPath: string): Promise<AccessCheckResult>
@@ -34,7 +35,7 @@ export interface PromptLibrary {
   getTemplate(groupId: string, templateId: string, withVersion?: boolean): Promise<Template | null>
   createTemplate(groupId: string, name: string): Promise<Template>
   deleteTemplate(groupId: string, templateId: string): Promise<null>
-  renameTemplate(groupId: string, templateId: string, newName: string): Promise<Template>
+  renameTemplate(groupId: string, templateId: string, newName: string, expectedVersion?: string): Promise<Template>
   showTemplateInFinder(groupId: string, templateId: string): Promise<null>
   saveTemplate(
     groupId: string,

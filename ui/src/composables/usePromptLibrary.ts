@@ -164,6 +164,8 @@ export interface LibraryMove {
   newGroupId: string
   newTemplateId?: string
   newName?: string
+  /** The rewritten file's version, answered because the rename named the version `over` that its holder held. */
+  version?: { over: string; now: string }
 }
 
 /** Where `move` puts the template (groupId, templateId), or null when the move leaves it where it was. */
@@ -186,6 +188,25 @@ export function onLibraryMove(listener: (move: LibraryMove) => void) {
 // Before the selection follows, so that whoever shows the moved template already holds its new ids.
 function announceMove(move: LibraryMove) {
   for (const listener of moveListeners) listener(move)
+}
+
+/** Answers the version of the file of (groupId, templateId) that its caller holds open, or nothing. */
+export type VersionHolder = (groupId: string, templateId: string) => string | undefined
+
+const versionHolders = new Set<VersionHolder>()
+
+/** Lets a rename name the version `holder` holds, until the calling scope ends. */
+export function holdVersions(holder: VersionHolder) {
+  versionHolders.add(holder)
+  onScopeDispose(() => versionHolders.delete(holder), true)
+}
+
+function heldVersion(groupId: string, templateId: string) {
+  for (const holder of versionHolders) {
+    const version = holder(groupId, templateId)
+    if (version !== undefined) return version
+  }
+  return undefined
 }
 
 /**
@@ -276,13 +297,23 @@ async function deleteTemplate(groupId: string, templateId: string) {
 async function renameTemplate(groupId: string, templateId: string, newName: string) {
   const library = api()
   if (!library || !hasGroup(groupId)) return
-  const renamed = await attempt(
+  // Named so that the rename's rewrite of the name line can be taken as the holder's own change.
+  const over = heldVersion(groupId, templateId)
+  const answer = await attempt(
     'Failed to rename template:',
-    () => library.renameTemplate(groupId, templateId, newName),
+    () => library.renameTemplate(groupId, templateId, newName, over),
     failed,
   )
-  if (renamed === failed) return
-  announceMove({ groupId, templateId, newGroupId: groupId, newTemplateId: renamed.id, newName: renamed.name })
+  if (answer === failed) return
+  const { version, ...renamed } = answer
+  announceMove({
+    groupId,
+    templateId,
+    newGroupId: groupId,
+    newTemplateId: renamed.id,
+    newName: renamed.name,
+    ...(version !== undefined && over !== undefined ? { version: { over, now: version } } : {}),
+  })
   replaceGroup(groupId, (group) => ({ ...group, templates: renameEntry(group.templates, templateId, renamed) }))
   if (selectedTemplateId.value === templateId) selectedTemplateId.value = renamed.id
 }

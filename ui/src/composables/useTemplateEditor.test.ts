@@ -1,5 +1,6 @@
 import { flushPromises } from '@vue/test-utils'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { type EffectScope, effectScope } from 'vue'
 import { writeJson } from '@/bridge/orderedJson'
 import type { InputsMap, Template } from '@/bridge/records'
 import { installFakeBridge } from '@/testing/fakeBridge'
@@ -27,8 +28,16 @@ function deferred<T>() {
   return { promise, resolve }
 }
 
+// Each editor lives in a scope that ends with its test, so no editor of an earlier test answers a rename.
+const scopes: EffectScope[] = []
+function newEditor() {
+  const scope = effectScope()
+  scopes.push(scope)
+  return scope.run(useTemplateEditor)!
+}
+
 async function openEditor(template: Template) {
-  const editor = useTemplateEditor()
+  const editor = newEditor()
   store.getTemplateContent.mockResolvedValueOnce({ template })
   await editor.loadTemplate('g', template.id)
   return editor
@@ -38,7 +47,10 @@ beforeEach(() => {
   store.getTemplateContent.mockReset()
   store.saveTemplate.mockReset()
 })
-afterEach(() => problems.settle('cancel'))
+afterEach(() => {
+  problems.settle('cancel')
+  for (const scope of scopes.splice(0)) scope.stop()
+})
 
 describe('modified state', () => {
   const template: Template = {
@@ -107,7 +119,7 @@ describe('automatic definitions', () => {
   })
 
   it('adds nothing while a load is under way', async () => {
-    const editor = useTemplateEditor()
+    const editor = newEditor()
     const answer = deferred<TemplateRead>()
     store.getTemplateContent.mockReturnValueOnce(answer.promise)
     const loading = editor.loadTemplate('g', 't')
@@ -121,7 +133,7 @@ describe('automatic definitions', () => {
 
 describe('loading', () => {
   it('applies only the latest load, and keeps everything but says why when a load fails', async () => {
-    const editor = useTemplateEditor()
+    const editor = newEditor()
     const first = deferred<TemplateRead>()
     const second = deferred<TemplateRead>()
     store.getTemplateContent.mockReturnValueOnce(first.promise).mockReturnValueOnce(second.promise)
@@ -153,6 +165,24 @@ describe('loading', () => {
     store.getTemplateContent.mockResolvedValueOnce({ template: { id: 'b', name: 'B', content: 'bee' } })
     await editor.loadTemplate('g', 'b')
     expect(editor.loadError.value).toBeNull()
+  })
+})
+
+describe('opening', () => {
+  it('reads the held template again when it is opened after another one failed to open', async () => {
+    const editor = await openEditor({ id: 'a', name: 'A', content: 'aye' })
+    // The held ids, while they are shown: nothing to read.
+    await editor.openTemplate('g', 'a')
+    expect(store.getTemplateContent).toHaveBeenCalledTimes(1)
+
+    store.getTemplateContent.mockResolvedValueOnce({ error: 'No such file or directory (os error 2)' })
+    await editor.openTemplate('g', 'b')
+    expect([editor.currentTemplateId.value, editor.loadError.value]).toEqual(['a', 'No such file or directory (os error 2)'])
+
+    store.getTemplateContent.mockResolvedValueOnce({ template: { id: 'a', name: 'A', content: 'aye, as on disk' } })
+    await editor.openTemplate('g', 'a')
+    expect(store.getTemplateContent).toHaveBeenLastCalledWith('g', 'a')
+    expect([editor.loadError.value, editor.templateContent.value]).toEqual([null, 'aye, as on disk'])
   })
 })
 
@@ -228,7 +258,7 @@ describe('saving', () => {
   })
 
   it('stays modified when the text changes during the save, and does nothing without a template', async () => {
-    const idle = useTemplateEditor()
+    const idle = newEditor()
     await idle.saveTemplate()
     expect(store.saveTemplate).not.toHaveBeenCalled()
 
@@ -262,46 +292,32 @@ describe('renames', () => {
       await library.renameTemplate('g', templateId, 'New name')
     }
     delete window.electronAPI
+    return which === 'template' ? bridge.renameTemplate.mock.calls[0] : null
   }
 
+  // The back end answers the rewritten file's version only when the file held the version the rename named, so a
+  // change made elsewhere before the rename is still asked about at the next save.
   it.each([
-    ['its group', 'group', 't', { id: 'new-g', name: 'new-g', templates: [] }, ['new-g', 't', 'T']],
-    ['it', 'template', 't', { id: 'new-name', name: 'New name' }, ['g', 'new-name', 'New name']],
-    ['it, keeping its id', 'template', 't', { id: 't', name: 'New name' }, ['g', 't', 'New name']],
-    ['another template', 'template', 'other', { id: 'new-name', name: 'New name' }, ['g', 't', 'T']],
-  ] as const)('a rename of %s keeps the edits, unsaved, and the save goes where the files are', async (_, which, id, answer, where) => {
-    const editor = await openEditor({ id: 't', name: 'T', content: 'one' })
+    ['its group', 'group', 't', { id: 'new-g', name: 'new-g', templates: [] }, ['new-g', 't', 'T'], 'loaded'],
+    ['it', 'template', 't', { id: 'new-name', name: 'New name', version: 'renamed' }, ['g', 'new-name', 'New name'], 'renamed'],
+    ['it, keeping its id', 'template', 't', { id: 't', name: 'New name', version: 'renamed' }, ['g', 't', 'New name'], 'renamed'],
+    ['it, changed elsewhere first', 'template', 't', { id: 'new-name', name: 'New name' }, ['g', 'new-name', 'New name'], 'loaded'],
+    ['another template', 'template', 'other', { id: 'new-name', name: 'New name' }, ['g', 't', 'T'], 'loaded'],
+  ] as const)('a rename of %s keeps the edits, unsaved, and the save goes where the files are', async (_, which, id, answer, where, named) => {
+    const editor = await openEditor({ id: 't', name: 'T', content: 'one', version: 'loaded' })
     editor.updateContent('one, edited')
-    // Renaming the open template rewrites its name line: the editor takes that file's version, and only that.
-    const renamesOpen = which === 'template' && id === 't'
-    store.getTemplateContent.mockResolvedValueOnce({ template: { id: where[1], name: 'New name', content: 'one', version: 'renamed' } })
-    await rename(which, id, answer)
+    const sent = await rename(which, id, answer)
+    // A rename names the version only of the template this editor holds.
+    expect(sent?.[3]).toBe(which === 'template' && id === 't' ? 'loaded' : undefined)
     await editor.openTemplate(where[0], where[1])
     await flushPromises()
-    expect(store.getTemplateContent).toHaveBeenCalledTimes(renamesOpen ? 2 : 1)
+    expect(store.getTemplateContent).toHaveBeenCalledTimes(1)
     expect([editor.templateContent.value, editor.isDirty.value]).toEqual(['one, edited', true])
 
     store.saveTemplate.mockResolvedValueOnce(saved)
     await editor.saveTemplate()
-    expect(store.saveTemplate).toHaveBeenCalledWith(...where, 'one, edited', null, renamesOpen ? 'renamed' : undefined)
+    expect(store.saveTemplate).toHaveBeenCalledWith(...where, 'one, edited', null, named)
     expect(editor.isDirty.value).toBe(false)
-  })
-
-  // The file the rename rewrote is taken as the editor's own only when it holds what the editor last loaded or saved.
-  it.each([
-    ['unchanged', { content: 'one' }, 'renamed'],
-    ['with its text changed elsewhere', { content: 'one, from another device' }, 'loaded'],
-    ['with an input added elsewhere', { content: 'one', inputs: new Map([['x', { type: 'string' }]]) }, 'loaded'],
-  ] as const)('the save after renaming the open template, found %s, names the version it found', async (_, found, named) => {
-    const editor = await openEditor({ id: 't', name: 'T', content: 'one', version: 'loaded' })
-    editor.updateContent('one, edited')
-    // Every read answers the file after the rename: editors of earlier cases still listen for renames too.
-    store.getTemplateContent.mockResolvedValue({ template: { id: 'new-name', name: 'New name', ...found, version: 'renamed' } })
-    await rename('template', 't', { id: 'new-name', name: 'New name' })
-    await flushPromises()
-    store.saveTemplate.mockResolvedValueOnce(saved)
-    await editor.saveTemplate()
-    expect(store.saveTemplate).toHaveBeenCalledWith('g', 'new-name', 'New name', 'one, edited', null, named)
   })
 })
 

@@ -3,7 +3,7 @@ import { writeJson } from '@/bridge/orderedJson'
 import type { InputDefinition, InputsMap } from '@/bridge/records'
 import { extractPlaceholders, orderInputNames } from '@/engine'
 import { jsonCopy } from '@/lib/utils'
-import { movedTemplate, onLibraryMove, usePromptLibrary } from './usePromptLibrary'
+import { holdVersions, movedTemplate, onLibraryMove, usePromptLibrary } from './usePromptLibrary'
 import { useSaveProblem } from './useSaveProblem'
 
 export interface PlaceholderEntry {
@@ -56,10 +56,6 @@ export function useTemplateEditor() {
   const showInputPanel = ref(true)
   // The version of the file as last loaded or saved: a save names it, so a change made elsewhere is not overwritten.
   let version: string | undefined
-  // What that version of the file holds, as the editor knows it: a rename's rewrite is taken as ours only when the
-  // file still holds it, so a change made elsewhere before the rename is still asked about at the next save.
-  let versionHolds = ''
-  const fileHolding = (content: string, inputs: InputsMap) => `${writeJson(inputsForSaving(inputs, content))}\n${content}`
   // Why the latest load failed, for the page to say; null once a load succeeded.
   const loadError = ref<string | null>(null)
 
@@ -119,7 +115,6 @@ export function useTemplateEditor() {
       const { template } = read
       loadError.value = null
       version = template.version
-      versionHolds = fileHolding(template.content ?? '', template.inputs ?? new Map())
       currentGroupId.value = groupId
       currentTemplateId.value = templateId
       templateContent.value = template.content ?? ''
@@ -131,6 +126,10 @@ export function useTemplateEditor() {
     }
   }
 
+  holdVersions((groupId, templateId) =>
+    groupId === currentGroupId.value && templateId === currentTemplateId.value ? version : undefined,
+  )
+
   // A rename moves the held template, edits and all: its files are elsewhere now, the text is still the user's.
   onLibraryMove((move) => {
     const moved = movedTemplate(move, currentGroupId.value, currentTemplateId.value)
@@ -139,20 +138,18 @@ export function useTemplateEditor() {
     currentTemplateId.value = moved.templateId
     if (moved.name === undefined) return
     templateName.value = savedName.value = moved.name
-    void takeRenamedVersion(moved.groupId, moved.templateId)
+    // The rename rewrote the name line over the version held here, so the next save must not ask about it; over
+    // any other version (a change made elsewhere before the rename) it still asks.
+    if (move.version && move.version.over === version) version = move.version.now
   })
 
-  // A rename writes the new name into the file; that change is ours, so the next save must not ask about it.
-  async function takeRenamedVersion(groupId: string, templateId: string) {
-    const read = await library.getTemplateContent(groupId, templateId)
-    if (!read || !('template' in read) || currentGroupId.value !== groupId || currentTemplateId.value !== templateId) return
-    const { content, inputs } = read.template
-    if (fileHolding(content ?? '', inputs ?? new Map()) === versionHolds) version = read.template.version
-  }
-
-  /** Shows the template: read from disk, unless these are the ids a rename moved the held one to. */
+  /**
+   * Shows the template: read from disk, unless these are the ids a rename moved the held one to. After a failed load
+   * the page shows the failure, not what is held, so the held ids are read again too.
+   */
   function openTemplate(groupId: string, templateId: string) {
-    if (!isLoading.value && groupId === currentGroupId.value && templateId === currentTemplateId.value) return
+    const shown = !isLoading.value && loadError.value === null
+    if (shown && groupId === currentGroupId.value && templateId === currentTemplateId.value) return
     return loadTemplate(groupId, templateId)
   }
 
@@ -191,7 +188,6 @@ export function useTemplateEditor() {
           if (generation === loadGeneration) {
             markSaved(content, name, own)
             version = outcome.version
-            versionHolds = fileHolding(content, sent)
           }
           return true
         }

@@ -172,7 +172,7 @@ describe('the sidebar columns', () => {
     list(1).vm.$emit('rename', 'report', 'Summary')
     list(0).vm.$emit('showInFinder', 'email')
     await flushPromises()
-    expect(bridge.renameTemplate).toHaveBeenCalledWith('work', 'report', 'Summary')
+    expect(bridge.renameTemplate).toHaveBeenCalledWith('work', 'report', 'Summary', undefined)
     expect(bridge.showGroupInFinder).toHaveBeenCalledWith('email')
     expect(rowNames(1)).toEqual(['Team email', 'Summary'])
     vi.restoreAllMocks()
