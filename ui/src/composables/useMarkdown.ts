@@ -1,6 +1,7 @@
 import createDOMPurify from 'dompurify'
 import { marked } from 'marked'
 import { computed, type MaybeRefOrGetter, toValue } from 'vue'
+import { openingTags } from '@/engine/openingTags'
 import { speedUpLexer } from './anchoredRules'
 import { RecentCache, splitMarkdownBlocks } from './markdownBlocks'
 
@@ -65,11 +66,24 @@ export function createBlockRenderer() {
   }
 }
 
-const HIGHLIGHTS: [RegExp, string][] = [
-  [/(\{\{\s*[\w_]+\s*\}\})/g, '<mark class="placeholder-in-preview">$1</mark>'],
-  [/(\{%\s*if\s+.+?\s*%\})/g, '<mark class="conditional-tag if-tag">$1</mark>'],
-  [/(\{%\s*else\s*%\})/g, '<mark class="conditional-tag else-tag">$1</mark>'],
-  [/(\{%\s*endif\s*%\})/g, '<mark class="conditional-tag endif-tag">$1</mark>'],
+const marking = (pattern: RegExp, replacement: string) => (text: string) => text.replace(pattern, replacement)
+
+// Opening tags are found by index: their pattern backtracks cubically on a long run of blanks (see openingTags).
+function markOpeningTags(text: string): string {
+  let out = ''
+  let last = 0
+  for (const tag of openingTags(text)) {
+    out += `${text.slice(last, tag.index)}<mark class="conditional-tag if-tag">${text.slice(tag.index, tag.end)}</mark>`
+    last = tag.end
+  }
+  return out + text.slice(last)
+}
+
+const HIGHLIGHTS: ((text: string) => string)[] = [
+  marking(/(\{\{\s*[\w_]+\s*\}\})/g, '<mark class="placeholder-in-preview">$1</mark>'),
+  markOpeningTags,
+  marking(/(\{%\s*else\s*%\})/g, '<mark class="conditional-tag else-tag">$1</mark>'),
+  marking(/(\{%\s*endif\s*%\})/g, '<mark class="conditional-tag endif-tag">$1</mark>'),
 ]
 
 // A tag of serialised HTML: attribute values are always double-quoted, with any quote inside written as &quot;.
@@ -83,7 +97,7 @@ export function highlightHtml(html: string): string {
   const pieces = html.split(TAG)
   for (let index = 0; index < pieces.length; index += 2) {
     if (!pieces[index].includes('{')) continue
-    pieces[index] = HIGHLIGHTS.reduce((text, [pattern, replacement]) => text.replace(pattern, replacement), pieces[index])
+    pieces[index] = HIGHLIGHTS.reduce((text, highlight) => highlight(text), pieces[index])
   }
   return pieces.join('')
 }

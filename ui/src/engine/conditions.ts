@@ -7,6 +7,7 @@ import {
   BLOCK_LABEL_END,
   markExcludedLines,
 } from './markers'
+import { firstOpeningTag, openingTags } from './openingTags'
 import { humanizeInputName, isTruthyValue } from './values'
 
 export interface Condition {
@@ -15,7 +16,6 @@ export interface Condition {
   negated: boolean
 }
 
-const OPEN_TAG = /\{%\s*if\s+(.+?)\s*%\}/g
 const ELSE_TAG = /\{%\s*else\s*%\}/g
 const ENDIF_TAG = /\{%\s*endif\s*%\}/g
 const WHOLE_PLACEHOLDER = /^\{\{\s*([\w_]+)\s*\}\}$/
@@ -40,16 +40,15 @@ export function parseCondition(text: string): Condition {
 interface TagMatch {
   start: number
   end: number
-  condition?: string
 }
 
 function findTag(pattern: RegExp, text: string, from: number): TagMatch | undefined {
   pattern.lastIndex = from
   const match = pattern.exec(text)
-  // matchAll copies lastIndex, so the shared patterns must rest at 0.
+  // The shared patterns rest at 0 for whoever uses them next.
   pattern.lastIndex = 0
   if (!match) return undefined
-  return { start: match.index, end: match.index + match[0].length, condition: match[1] }
+  return { start: match.index, end: match.index + match[0].length }
 }
 
 interface Block {
@@ -66,24 +65,24 @@ interface Block {
  * the first closing tag; inner tags are just text of the branches. Undefined when resolving must stop there.
  */
 function firstBlock(text: string): Block | undefined {
-  const open = findTag(OPEN_TAG, text, 0)
+  const open = firstOpeningTag(text)
   if (!open) return undefined
   const elseTag = findTag(ELSE_TAG, text, open.end)
   const endAfterElse = elseTag && findTag(ENDIF_TAG, text, elseTag.end)
   const end = endAfterElse ?? findTag(ENDIF_TAG, text, open.end)
   if (!end) return undefined
-  const condition = parseCondition(open.condition ?? '')
+  const condition = parseCondition(open.condition)
   if (condition.variable === '') return undefined
   if (endAfterElse && elseTag) {
     return {
-      start: open.start,
+      start: open.index,
       end: end.end,
       condition,
       ifBranch: text.slice(open.end, elseTag.start),
       elseBranch: text.slice(elseTag.end, end.start),
     }
   }
-  return { start: open.start, end: end.end, condition, ifBranch: text.slice(open.end, end.start) }
+  return { start: open.index, end: end.end, condition, ifBranch: text.slice(open.end, end.start) }
 }
 
 function holds(condition: Condition, values: ValuesMap): boolean {
@@ -139,8 +138,8 @@ export function annotateConditionals(text: string, values: ValuesMap): string {
 
 export function extractConditionVariables(text: string): string[] {
   const names = new Set<string>()
-  for (const match of text.matchAll(OPEN_TAG)) {
-    const { variable } = parseCondition(match[1])
+  for (const tag of openingTags(text)) {
+    const { variable } = parseCondition(tag.condition)
     if (variable !== '') names.add(variable)
   }
   return [...names]
