@@ -1,6 +1,7 @@
 import { marked } from 'marked'
 import { describe, expect, it } from 'vitest'
-import { anchorLexerRules, isAnchored, setextHeadingGate } from './anchoredRules'
+import { seededRandom } from '@/testing/seededRandom'
+import { anchorLexerRules, isAnchored, linearTextRule, setextHeadingGate } from './anchoredRules'
 
 const CORPUS = [
   '# Title\n\nSetext heading\n===\n\nAnother one\n---\n\n***\n- - -\n___\n',
@@ -86,5 +87,26 @@ describe('anchored lexer rules', () => {
     expect(headings).toBeGreaterThan(10)
     marked.use(setextHeadingGate)
     expect(marked.parse(CORPUS, { gfm: true, breaks: true, async: false })).toBe(before)
+  })
+})
+
+describe('the inline text rule', () => {
+  // Taken before any test rewrites the rules.
+  const original = (marked.Lexer.rules.inline.breaks as unknown as Record<string, RegExp>).text
+  const PIECES = [' ', '  ', '\n', '\t', 'a', 'Z', '9', 'é', '_', '*', '`', '~', '@', '.', '-', ':', '(', ')', '\\', '<', '!', '[']
+    .concat(['www.', 'http://', 'mailto:', 'h'])
+
+  it('stops where the original stops, on 100,000 random texts', () => {
+    linearTextRule()
+    const rewritten = (marked.Lexer.rules.inline.breaks as unknown as Record<string, RegExp>).text
+    expect(rewritten.source, "the pinned marked's text rule lost the stop that linearTextRule rewrites").not.toBe(original.source)
+    const shape = (match: RegExpExecArray | null) => JSON.stringify(match && [...match, match.index])
+    const next = seededRandom(7)
+    for (let round = 0; round < 100_000; round++) {
+      let text = ''
+      for (let count = 1 + Math.floor(next() * 12); count > 0; count--) text += PIECES[Math.floor(next() * PIECES.length)]
+      const expected = shape(original.exec(text))
+      if (shape(rewritten.exec(text)) !== expected) expect({ round, text, match: shape(rewritten.exec(text)) }).toEqual({ round, text, match: expected })
+    }
   })
 })

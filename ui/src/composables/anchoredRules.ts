@@ -77,8 +77,25 @@ export const setextHeadingGate: MarkedExtension = {
   },
 }
 
-/** Both changes, made once for the page's renderer. */
+const TEXT_STOP_AT_BREAK = '|\\b_| *\\n|'
+
+/**
+ * The inline text rule of the break-keeping rules takes the shortest run up to a stop, and one stop is blanks then a
+ * line break, tried at every position of a run of blanks: quadratic in the run, seconds for a line with 20,000
+ * blanks. Tried only where a run of blanks begins, the rule stops at the same place: inside a run the answer is the
+ * one its first blank already gave, and the rule's own stops after a character followed by blanks and a line break
+ * cover a run that begins after the first character.
+ */
+export function linearTextRule() {
+  const table = marked.Lexer.rules.inline.breaks as unknown as Record<string, RegExp>
+  const { source, flags } = table.text
+  // anchoredRules.test.ts checks that the pinned marked's rule holds this stop.
+  if (source.includes(TEXT_STOP_AT_BREAK)) table.text = new RegExp(source.replace(TEXT_STOP_AT_BREAK, '|\\b_|(?<! ) *\\n|'), flags)
+}
+
+/** The changes, made once for the page's renderer. */
 export function speedUpLexer() {
+  linearTextRule()
   anchorLexerRules()
   marked.use(setextHeadingGate)
 }

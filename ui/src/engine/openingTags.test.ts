@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest'
+import { seededRandom } from '@/testing/seededRandom'
 import { firstOpeningTag, openingTags } from './openingTags'
 
 // The opening tag's own pattern, which openingTags must match exactly.
@@ -7,18 +8,6 @@ const PATTERN = /\{%\s*if\s+(.+?)\s*%\}/g
 // Small pieces that make tags, near-tags and the blanks and line breaks between them; the Unicode blanks and line
 // terminators are where `\s` and `.` differ from a plain space and "\n".
 const PIECES = ['{', '%', '}', '{%', '%}', '{{ x }}', 'if', 'else', 'endif', 'not', ' ', '  ', '\t', '\n', '\r', 'a', 'b', 'z', '\u00a0', '\u2028', '\u3000', '\ufeff']
-
-/** A seeded generator (mulberry32), so that a failing text can be made again from the seed. */
-function random(seed: number) {
-  let state = seed >>> 0
-  return () => {
-    state = (state + 0x6d2b79f5) >>> 0
-    let t = state
-    t = Math.imul(t ^ (t >>> 15), t | 1)
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61)
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296
-  }
-}
 
 const byPattern = (text: string, from = 0) => {
   const pattern = new RegExp(PATTERN)
@@ -30,7 +19,7 @@ const byPattern = (text: string, from = 0) => {
 
 describe('openingTags', () => {
   it('finds exactly what the pattern finds, with the same positions and conditions, on 100,000 random texts', () => {
-    const next = random(20261216)
+    const next = seededRandom(20261216)
     let tags = 0
     for (let round = 0; round < 100_000; round++) {
       const count = 1 + Math.floor(next() * 14)
