@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -75,9 +74,28 @@ SettingsLocation const& library_of(int groups)
     return made.emplace(groups, settings).first->second;
 }
 
-// The same work without any of the library's rules: list, check each entry is a folder, read each file whole.
+// A file's whole content, read the plainest way: open, then read into one buffer until the end.
+std::size_t read_whole(std::string const& path, std::string& buffer)
+{
+    int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0)
+        return 0;
+    std::size_t size = 0;
+    for (ssize_t n; (n = ::read(fd, buffer.data() + size, buffer.size() - size)) > 0;) {
+        size += static_cast<std::size_t>(n);
+        if (size == buffer.size())
+            buffer.resize(buffer.size() * 2);
+    }
+    ::close(fd);
+    return size;
+}
+
+// The same work without any of the library's rules, as the simplest loop does it: list each folder and read each
+// file whole into one reused buffer. No entry's type is asked for: opening a folder or a template that is not there
+// just fails, and reading a folder gives nothing.
 std::size_t read_tree(std::string const& folder, int depth)
 {
+    static thread_local std::string buffer(64 * 1024, '\0');
     std::size_t bytes = 0;
     DIR* dir = ::opendir(folder.c_str());
     if (!dir)
@@ -86,26 +104,12 @@ std::size_t read_tree(std::string const& folder, int depth)
         if (entry->d_name[0] == '.')
             continue;
         std::string path = folder + "/" + entry->d_name;
-        struct stat st {};
-        if (::stat(path.c_str(), &st) != 0)
-            continue;
-        if (depth > 0 && S_ISDIR(st.st_mode)) {
-            if (depth == 1) {
-                int fd = ::open((path + "/template.md").c_str(), O_RDONLY);
-                char buffer[4096];
-                for (ssize_t n; fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0;)
-                    bytes += static_cast<std::size_t>(n);
-                ::close(fd);
-            } else {
-                bytes += read_tree(path, depth - 1);
-            }
-        } else if (depth == 0 && S_ISREG(st.st_mode)) {
-            int fd = ::open(path.c_str(), O_RDONLY);
-            char buffer[4096];
-            for (ssize_t n; fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0;)
-                bytes += static_cast<std::size_t>(n);
-            ::close(fd);
-        }
+        if (depth == 0)
+            bytes += read_whole(path, buffer);
+        else if (depth == 1)
+            bytes += read_whole(path + "/template.md", buffer);
+        else
+            bytes += read_tree(path, depth - 1);
     }
     ::closedir(dir);
     return bytes;
