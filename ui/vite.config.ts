@@ -26,6 +26,7 @@ export default defineConfig({
       },
     },
   },
-  // A cold, loaded machine is slow to start the page's tests; their limit matches the end-to-end one.
-  test: { environment: 'happy-dom', include: ['src/**/*.test.ts'], testTimeout: 30000, hookTimeout: 30000 },
+  // A cold, loaded machine is slow to start the page's tests; their limit matches the end-to-end one. jsdom, because
+  // the sanitiser works there: under happy-dom it keeps styles and script links, and its tests would pass regardless.
+  test: { environment: 'jsdom', include: ['src/**/*.test.ts'], testTimeout: 30000, hookTimeout: 30000 },
 })

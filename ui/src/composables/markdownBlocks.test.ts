@@ -1,4 +1,3 @@
-// @vitest-environment jsdom
 import { describe, expect, it } from 'vitest'
 import { BLOCK_ACTIVE_END, BLOCK_ACTIVE_START, BLOCK_LABEL_END, EMPTY_END, EMPTY_START, markExcludedLines } from '@/engine'
 import { splitMarkdownBlocks } from './markdownBlocks'

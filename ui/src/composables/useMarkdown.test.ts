@@ -1,4 +1,3 @@
-// @vitest-environment jsdom
 import { describe, expect, it, vi } from 'vitest'
 import { marked } from 'marked'
 import { nextTick, ref } from 'vue'
@@ -20,6 +19,17 @@ function activeParts(html: string): string[] {
   }
   return found
 }
+
+// Runs in the tests' default environment: one whose DOM the sanitiser cannot use (happy-dom keeps styles and script
+// links) would let every sanitising test pass against no sanitising at all.
+describe('the test environment', () => {
+  it('lets the sanitiser remove script links and styles', () => {
+    const html = renderMarkdown('<a href="javascript:alert(1)">go</a> <span style="position:fixed;inset:0">cover</span>')
+    expect(html).toContain('go')
+    expect(html).toContain('cover')
+    expect(html).not.toMatch(/javascript:|style=|position/i)
+  })
+})
 
 describe('renderMarkdown on hostile input', () => {
   it.each([

@@ -1,3 +1,5 @@
+// @vitest-environment happy-dom
+// The clipboard needs happy-dom: jsdom has none to spy on; nothing in it sanitises.
 import { afterEach, describe, expect, it, vi } from 'vitest'
 import type { JsonValue } from '@/bridge/records'
 import { mapOf } from '@/testing/maps'

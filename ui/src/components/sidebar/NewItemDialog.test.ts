@@ -1,3 +1,5 @@
+// @vitest-environment happy-dom
+// Focus moves need happy-dom: in jsdom, which lays nothing out, the focus trap finds no field it can focus.
 import { mount } from '@vue/test-utils'
 import { describe, expect, it, vi } from 'vitest'
 import { nextTick } from 'vue'

@@ -1,5 +1,3 @@
-// The preview's sanitiser needs a DOM it supports; happy-dom is not one.
-// @vitest-environment jsdom
 import { flushPromises, mount, type VueWrapper } from '@vue/test-utils'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import type { InputDefinition, InputsMap, Instance } from '@/bridge/records'

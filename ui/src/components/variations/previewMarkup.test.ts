@@ -1,10 +1,10 @@
-// @vitest-environment jsdom
 import { describe, expect, it } from 'vitest'
 import { createBlockRenderer } from '@/composables/useMarkdown'
 import { annotateConditionals } from '@/engine'
 import { fillValuesWithMarkers } from '@/engine/placeholders'
 import { mapOf } from '@/testing/maps'
-import { createMarkerConverter, markersToHtml } from './previewMarkup'
+import { seededRandom } from '@/testing/seededRandom'
+import { createMarkerConverter, markersToHtml, replaceLabelled } from './previewMarkup'
 
 const activeOpen = (label: string) =>
   `<div class="condition-block condition-block-active"><div class="condition-block-label"><span class="condition-icon">✓</span> ${label}</div><div class="condition-block-content">`
@@ -61,6 +61,23 @@ describe('createMarkerConverter', () => {
       const pieces = render(fillValuesWithMarkers(annotateConditionals(template, values), values))
       expect(pieces.length).toBeGreaterThan(3)
       expect(convert(pieces)).toBe(markersToHtml(pieces.join('')))
+    }
+  })
+})
+
+describe('replaceLabelled', () => {
+  it('replaces exactly what the label pattern replaces, on 100,000 random texts', () => {
+    const [start, end] = ['%%S%%', '%%E%%']
+    const pattern = /%%S%%(.*?)%%E%%/g
+    const pieces = [start, end, '%%', '%', 'S', 'E', 'a', ' ', '\n', '\r', '\u2028', '\u2029']
+    const next = seededRandom(31)
+    const markup = (label: string) => `<${label}>`
+    for (let round = 0; round < 100_000; round++) {
+      let text = ''
+      for (let count = 1 + Math.floor(next() * 10); count > 0; count--) text += pieces[Math.floor(next() * pieces.length)]
+      const expected = text.replace(pattern, (_match, label: string) => markup(label))
+      const actual = replaceLabelled(text, start, end, markup)
+      if (actual !== expected) expect({ round, text, actual }).toEqual({ round, text, actual: expected })
     }
   })
 })

@@ -16,15 +16,44 @@ import { RecentCache } from '@/composables/markdownBlocks'
 // A tag of sanitised HTML: its attribute values are double-quoted and hold no raw double quote.
 const TAG = /<[^>"]*(?:"[^"]*"[^>"]*)*>/g
 
-const escapeForPattern = (text: string) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')
+const isLineTerminator = (char: string) => char === '\n' || char === '\r' || char === '\u2028' || char === '\u2029'
+
+/**
+ * What `text.replace(/START(.*?)END/g, ...)` gives, with each label (the shortest text on one line between the two
+ * markers) handed to `markup`. Found by index: the pattern scans to the line's end from every opening marker that
+ * has no end on its line, quadratic on a line of many.
+ */
+export function replaceLabelled(text: string, start: string, end: string, markup: (label: string) => string): string {
+  let out = ''
+  let copied = 0
+  let nextEnd = -2
+  let lineEnd = -1
+  for (let at = text.indexOf(start); at !== -1; ) {
+    const label = at + start.length
+    if (nextEnd !== -1 && nextEnd < label) nextEnd = text.indexOf(end, label)
+    if (lineEnd < label) for (lineEnd = label; lineEnd < text.length && !isLineTerminator(text[lineEnd]); ) lineEnd++
+    if (nextEnd === -1) break
+    if (nextEnd <= lineEnd) {
+      out += text.slice(copied, at) + markup(text.slice(label, nextEnd))
+      copied = nextEnd + end.length
+      at = text.indexOf(start, copied)
+    } else {
+      at = text.indexOf(start, at + 1)
+    }
+  }
+  return out + text.slice(copied)
+}
 
 function blockOpening(start: string, kind: 'active' | 'excluded', sign: string) {
-  return {
-    pattern: new RegExp(`${escapeForPattern(start)}(.*?)${escapeForPattern(BLOCK_LABEL_END)}`, 'g'),
-    markup: (label: string) =>
-      `<div class="condition-block condition-block-${kind}"><div class="condition-block-label">` +
-      `<span class="condition-icon">${sign}</span> ${label}</div><div class="condition-block-content">`,
-  }
+  return (html: string) =>
+    replaceLabelled(
+      html,
+      start,
+      BLOCK_LABEL_END,
+      (label) =>
+        `<div class="condition-block condition-block-${kind}"><div class="condition-block-label">` +
+        `<span class="condition-icon">${sign}</span> ${label}</div><div class="condition-block-content">`,
+    )
 }
 
 const SIMPLE: [string, string][] = [
@@ -46,9 +75,9 @@ const EXCLUDED = blockOpening(BLOCK_EXCLUDED_START, 'excluded', '\u2717')
 export function markersToHtml(html: string): string {
   let out = html.replace(TAG, (tag) => (tag.includes('%%') ? tag.replaceAll('%%', '%&#37;') : tag))
   for (const [marker, markup] of SIMPLE) out = out.replaceAll(marker, markup)
-  out = out.replace(ACTIVE.pattern, (_match, label: string) => ACTIVE.markup(label))
+  out = ACTIVE(out)
   out = out.replaceAll(BLOCK_ACTIVE_END, '</div></div>')
-  out = out.replace(EXCLUDED.pattern, (_match, label: string) => EXCLUDED.markup(label))
+  out = EXCLUDED(out)
   return out.replaceAll(BLOCK_EXCLUDED_END, '</div></div>')
 }
 

@@ -1,3 +1,5 @@
+// @vitest-environment happy-dom
+// Focus moves need happy-dom: in jsdom, which lays nothing out, the focus trap finds no field it can focus.
 import { mount, type VueWrapper } from '@vue/test-utils'
 import { afterEach, describe, expect, it, vi } from 'vitest'
 import { defineComponent, nextTick, ref } from 'vue'

@@ -1,0 +1,44 @@
+import { describe, expect, it } from 'vitest'
+import { overlayPieceHtml, overlayPieces } from '@/components/editor/overlayLines'
+import { markersToHtml } from '@/components/variations/previewMarkup'
+import { splitMarkdownBlocks } from '@/composables/markdownBlocks'
+import { highlightHtml, renderMarkdown } from '@/composables/useMarkdown'
+import { annotateConditionals, evaluateConditionals, extractPlaceholders } from '@/engine'
+import { fillValues, fillValuesWithMarkers } from '@/engine/placeholders'
+import { mapOf } from '@/testing/maps'
+
+const blanks = ' '.repeat(100_000)
+
+// Texts on which a backtracking pattern over template or variation text would take minutes: each one goes through
+// every path a template's text takes in the page. Linear work finishes them in well under the test's time limit.
+describe('hostile texts', () => {
+  it.each([
+    ['an if and blanks without a close', `{% if${blanks}x`],
+    ['an if and tabs without a close', `{% if${'\t'.repeat(100_000)}x`],
+    ['blanks before the if', `{%${blanks}x`],
+    ['an if, blanks and a close after a line break', `{% if a${blanks}\nb %}`],
+    ['many ifs, each ended by a line break, then one close', `${'{% if a\n'.repeat(2_000)}${blanks}%}`],
+    ['many ifs without a close', '{% if a '.repeat(20_000)],
+    ['else and endif with blanks and no close', `{% else${blanks}x {% endif${blanks}x`],
+    ['a placeholder with blanks and no close', `{{${blanks}x`],
+    ['a placeholder name with no close', `{{ ${'a'.repeat(100_000)}`],
+    ['blanks inside a line', `a${blanks}x`],
+    ['block markers without their label end', `${'%%BLOCK_ACTIVE_START%%'.repeat(5_000)}\n%%BLOCK_LABEL_END%%`],
+    ['angle brackets', '<'.repeat(100_000)],
+  ])('%s', (_name, text) => {
+    const values = mapOf({ a: 'x', x: '' })
+    for (const run of [
+      () => extractPlaceholders(text),
+      () => evaluateConditionals(text, values),
+      () => fillValues(annotateConditionals(text, values), values),
+      () => fillValuesWithMarkers(text, values),
+      () => overlayPieces(text).map(overlayPieceHtml),
+      () => splitMarkdownBlocks(text),
+    ])
+      expect(run()).toBeDefined()
+    // The rendered HTML is what the highlighting and the variation preview's markers see.
+    const html = renderMarkdown(text)
+    expect(highlightHtml(html)).toBeDefined()
+    expect(markersToHtml(html)).toBeDefined()
+  })
+})
