@@ -1,0 +1,63 @@
+import assert from 'node:assert/strict'
+import { describe, it } from 'node:test'
+import { appForTests, clickShown, screenshotBothThemes, shownElement, systemClipboard, waitFor } from './harness.mjs'
+import { dialogButton } from './selectors.mjs'
+
+// An opening tag followed by a long run of blanks and no close: the patterns a template's text goes through once
+// took minutes on it, and the page answered nothing meanwhile.
+const body = `{% if${' '.repeat(20_000)}a\n\nWrite about {{ topic }}.`
+const TEMPLATE = `---\nname: "Blanks"\n---\n\n${body}\n`
+
+let browser
+
+const run = appForTests({ library: { work: { blanks: TEMPLATE } } }, async () => {
+  browser = run.browser
+})
+
+const click = (selector) => clickShown(browser, selector)
+const clickButton = (text) => click(`//button[normalize-space()="${text}"]`)
+const textareaValue = () => browser.execute(() => document.querySelector('textarea')?.value ?? null)
+const shownText = (selector) =>
+  browser.execute((selector) => document.querySelector(selector)?.textContent ?? '', selector)
+
+async function waitUntil(condition, what) {
+  await browser.waitUntil(condition, { timeoutMsg: `never: ${what}` })
+}
+
+describe('a template holding an if and a long run of blanks', () => {
+  it('opens in the editor, whose text and preview follow a typed key', async () => {
+    await click('//button[.//*[normalize-space()="work"]]')
+    await click('//button[.//*[normalize-space()="Blanks"]]')
+    await waitUntil(async () => (await textareaValue()) === body, 'the text area held the template')
+    await waitUntil(async () => (await shownText('[data-preview]')).includes('Write about {{ topic }}.'), 'the preview')
+
+    await browser.execute(() => {
+      const area = document.querySelector('textarea')
+      area.focus()
+      area.setSelectionRange(area.value.length, area.value.length)
+    })
+    await browser.keys('!')
+    await waitUntil(async () => (await textareaValue()) === `${body}!`, 'the typed key reached the text')
+    await waitUntil(async () => (await shownText('[data-preview]')).includes('{{ topic }}.!'), 'the preview showed the key')
+    await screenshotBothThemes(browser, 'hostile-template-editor')
+  })
+
+  it('shows and copies a variation of it', async () => {
+    // The typed key and the input defined for the placeholder are unsaved: the tab switch asks, and keeps them.
+    await clickButton('Variations')
+    await click(dialogButton('Discard'))
+    await clickButton('Create Variation')
+    await waitUntil(async () => (await shownText('[data-variation-preview]')).includes('Write about'), 'the variation preview')
+    await shownElement(browser, '#topic')
+    await (await browser.$('#topic')).addValue('rain')
+    await waitUntil(async () => (await shownText('[data-variation-preview]')).includes('Write about rain.'), 'the filled value')
+    await clickButton('Copy')
+    await shownElement(browser, '//button[normalize-space()="Copied!"]')
+    const copied = await waitFor(() => {
+      const text = systemClipboard(run.xvfb.display)
+      return text.endsWith('Write about rain.!') ? text : null
+    }, 'the copied prompt')
+    assert.ok(copied.startsWith('{% if'))
+    await screenshotBothThemes(browser, 'hostile-template-variation')
+  })
+})
