@@ -2,6 +2,7 @@
 
 #include "base/error.hpp"
 #include "lib/access_rules.hpp"
+#include "lib/deep_link/link_scheme.hpp"
 #include "lib/settings_path.hpp"
 #include "lib/embedded_assets.hpp"
 
@@ -32,7 +33,7 @@ AppContext build_app_context()
     config.windows.push_back(std::move(main));
 
     config.component_settings = Json::object();
-    config.component_settings["deep-link"] = Json { { "desktop", Json { { "schemes", Json::array({ "quillforge" }) } } } };
+    config.component_settings["deep-link"] = Json { { "desktop", Json { { "schemes", Json::array({ link_scheme }) } } } };
     config.component_settings["updater"] = Json {
         { "endpoints", Json::array({ QF_UPDATE_FEED_URL }) },
         { "pubkey", QF_UPDATER_PUBKEY },

@@ -1,17 +1,14 @@
 #include "lib/app_setup.hpp"
 
-#include "lib/deep_link/deep_link.hpp"
 #include "lib/menu_bar.hpp"
 #include "shell/components/deep_link_component.hpp"
 
 namespace quillforge {
 
-Result<void> app_setup(App& app, DeepLinkState& deep_links)
+Result<void> app_setup(App& app)
 {
     // The scheme is declared by the desktop entry; asking at run time only reports that it cannot be done here.
     (void)app.component<DeepLinkComponent>().register_all();
-    app.events().listen_native(
-        DeepLinkComponent::new_url_event, [&app, &deep_links](Json const& payload) { on_deep_link_urls(app, deep_links, payload); });
 
     TRY(app.set_menu(describe_menu_bar(app)));
 

@@ -45,10 +45,11 @@ int run_app(int argc, char** argv)
     auto& dialogs = *dialog;
     builder.component(std::move(dialog));
     builder.component(std::make_unique<OpenerComponent>(opener_url_scope()));
-    builder.component(std::make_unique<DeepLinkComponent>(args));
+    builder.component(std::make_unique<DeepLinkComponent>(args,
+        [&deep_link_state](App& app, std::vector<std::string> const& args) { handle_link_arguments(app, deep_link_state, args); }));
     builder.component(std::make_unique<UpdaterComponent>());
     builder.component(std::make_unique<ProcessComponent>());
-    builder.setup([&deep_link_state](App& app) { return app_setup(app, deep_link_state); });
+    builder.setup(app_setup);
     builder.on_menu_event(on_menu_event);
 
     auto context = std::make_shared<CommandContext>();

@@ -59,4 +59,30 @@ TEST(ImportLink, DropsEverythingElse)
         EXPECT_EQ(import_template_address(link), std::nullopt) << link;
 }
 
+TEST(LinkArgument, TakesOnlyArgumentsThatBeginWithTheSchemeAsWritten)
+{
+    struct ArgumentCase {
+        char const* argument;
+        bool link;
+    };
+    ArgumentCase const cases[] = {
+        { "quillforge://import?url=https://a.example/t.md", true },
+        // Refused later, when it is handled: the test looks at nothing past "://".
+        { "quillforge://", true },
+        { "quillforge:///import?url=https://a.example/t.md", true },
+        // Bytes compared: capitals, a missing "//" and anything before the scheme all fail.
+        { "QUILLFORGE://import?url=https://a.example/t.md", false },
+        { "Quillforge://import?url=https://a.example/t.md", false },
+        { "quillforge:import?url=https://a.example/t.md", false },
+        { "quillforge:/import?url=https://a.example/t.md", false },
+        { " quillforge://import?url=https://a.example/t.md", false },
+        { "quillforgex://import?url=https://a.example/t.md", false },
+        { "/usr/bin/quillforge", false },
+        { "--automation", false },
+        { "", false },
+    };
+    for (auto const& c : cases)
+        EXPECT_EQ(is_link_argument(c.argument), c.link) << c.argument;
+}
+
 }

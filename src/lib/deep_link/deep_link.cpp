@@ -1,6 +1,5 @@
 #include "lib/deep_link/deep_link.hpp"
 
-#include "base/url/url.hpp"
 #include "lib/deep_link/deep_link_state.hpp"
 #include "lib/deep_link/import_link.hpp"
 #include "shell/app.hpp"
@@ -14,30 +13,17 @@ void handle_deep_link_url(App& app, DeepLinkState& state, std::string_view link)
         return;
     // Sent only after the state has let go of its locks.
     if (auto to_send = state.park_unless_ready(std::move(*address)))
-        (void)emit_import_template(app, std::move(*to_send));
+        emit_import_template(app, std::move(*to_send));
 }
 
-Result<void> emit_import_template(App& app, std::string url)
-{
-    app.emit("deep-link:import-template", Json(std::move(url)));
-    return {};
-}
+void emit_import_template(App& app, std::string url) { app.emit("deep-link:import-template", Json(std::move(url))); }
 
-void on_deep_link_urls(App& app, DeepLinkState& state, Json const& payload)
+void handle_link_arguments(App& app, DeepLinkState& state, std::vector<std::string> const& args)
 {
-    if (!payload.is_array())
-        return;
-    std::vector<std::string> links;
-    for (auto const& element : payload) {
-        if (!element.is_string())
-            return;
-        auto url = parse_url(element.get_ref<std::string const&>());
-        if (!url)
-            return;
-        links.push_back(url->href());
+    for (auto const& arg : args) {
+        if (is_link_argument(arg))
+            handle_deep_link_url(app, state, arg);
     }
-    for (auto const& link : links)
-        handle_deep_link_url(app, state, link);
 }
 
 void on_second_instance(App& app, DeepLinkState& state, std::vector<std::string> const& args)
@@ -52,11 +38,7 @@ void on_second_instance(App& app, DeepLinkState& state, std::vector<std::string>
         main->show();
         main->set_focus();
     });
-    constexpr std::string_view prefix = "quillforge://";
-    for (auto const& arg : args) {
-        if (arg.starts_with(prefix))
-            handle_deep_link_url(app, state, arg);
-    }
+    handle_link_arguments(app, state, args);
 }
 
 }

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "base/error.hpp"
-#include "base/json.hpp"
-
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,13 +14,13 @@ class DeepLinkState;
 void handle_deep_link_url(App& app, DeepLinkState& state, std::string_view link);
 
 // Sends "deep-link:import-template" with the address as a JSON string to every listener there is now.
-Result<void> emit_import_template(App& app, std::string url);
+void emit_import_template(App& app, std::string url);
 
-// The subscriber of "deep-link://new-url": every element must be a URL text, or the whole payload is dropped.
-void on_deep_link_urls(App& app, DeepLinkState& state, Json const& payload);
+// The arguments of a launch, the first one's or a later one's: each that is_link_argument takes is handled as a
+// link, in order; the rest (the program's path first) are ignored.
+void handle_link_arguments(App& app, DeepLinkState& state, std::vector<std::string> const& args);
 
-// A later launch of the program: brings window "main" to the front, then takes each argument that begins with
-// "quillforge://" (bytes compared, so case matters) as a link.
+// A later launch of the program: brings window "main" to the front, then handles its arguments.
 void on_second_instance(App& app, DeepLinkState& state, std::vector<std::string> const& args);
 
 }

@@ -1,6 +1,7 @@
 #include "lib/deep_link/import_link.hpp"
 
 #include "base/url/url.hpp"
+#include "lib/deep_link/link_scheme.hpp"
 
 #include <algorithm>
 
@@ -18,10 +19,15 @@ std::string link_action(Url const& url)
 
 }
 
+bool is_link_argument(std::string_view argument)
+{
+    return argument.starts_with(link_scheme) && argument.substr(link_scheme.size()).starts_with("://");
+}
+
 std::optional<std::string> import_template_address(std::string_view link)
 {
     auto url = parse_url(link);
-    if (!url || url->scheme() != "quillforge" || link_action(*url) != "import")
+    if (!url || url->scheme() != link_scheme || link_action(*url) != "import")
         return std::nullopt;
     auto pairs = parse_form_urlencoded(url->query().value_or(""));
     auto first_url = std::ranges::find_if(pairs, [](auto const& pair) { return pair.first == "url"; });
