@@ -13,4 +13,11 @@ std::string bridge_script(std::string_view window_label)
     return script;
 }
 
+std::string history_step_script(HistoryStep step)
+{
+    std::string script(history_step_source());
+    script += step == HistoryStep::Redo ? "('redo');" : "('undo');";
+    return script;
+}
+
 }

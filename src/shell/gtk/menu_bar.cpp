@@ -1,10 +1,10 @@
 #include "shell/gtk/menu_bar.hpp"
 
 #include "shell/app.hpp"
+#include "shell/injected_scripts.hpp"
 
-#include <fmt/format.h>
 #include <optional>
-#include <string_view>
+#include <string>
 
 namespace quillforge {
 
@@ -87,14 +87,8 @@ GdkWindowState window_state(GtkWindow* window)
     return gdk_window ? gdk_window_get_state(gdk_window) : GdkWindowState(0);
 }
 
-// The page may keep its own history for a field, as the web view has none for the keys: the focused field is asked
-// first with the standard input event, and the web view's own undo runs only when nobody took it.
-void history_step(WebKitWebView* view, std::string_view input_type, std::string_view command)
+void run_script(WebKitWebView* view, std::string const& script)
 {
-    auto script = fmt::format("(() => {{ const field = document.activeElement; const step = new InputEvent("
-                              "'beforeinput', {{ inputType: '{}', bubbles: true, cancelable: true }}); "
-                              "if (!field || field.dispatchEvent(step)) document.execCommand('{}') }})()",
-        input_type, command);
     webkit_web_view_evaluate_javascript(view, script.c_str(), gssize(script.size()), nullptr, nullptr, nullptr, nullptr,
         nullptr);
 }
@@ -111,9 +105,9 @@ void act(ItemAction const& action)
     case PredefinedItem::Quit:
         return action.app->request_quit();
     case PredefinedItem::Undo:
-        return history_step(action.view, "historyUndo", "undo");
+        return run_script(action.view, history_step_script(HistoryStep::Undo));
     case PredefinedItem::Redo:
-        return history_step(action.view, "historyRedo", "redo");
+        return run_script(action.view, history_step_script(HistoryStep::Redo));
     case PredefinedItem::Cut:
         return edit(WEBKIT_EDITING_COMMAND_CUT);
     case PredefinedItem::Copy:
