@@ -2,7 +2,6 @@
 // arguments to the running instance; this does so without loading the full program and its GUI libraries, and
 // otherwise replaces itself with the full program, which then claims the single-instance lock as usual.
 
-#include "base/working_folder.hpp"
 #include "lib/settings_path.hpp"
 #include "shell/single_instance/hand_over.hpp"
 #include "shell/single_instance/socket_path.hpp"
@@ -25,7 +24,7 @@ bool handed_over(int argc, char** argv)
     auto address = socket_address(*socket_path);
     if (!address)
         return false;
-    auto handed = hand_over(*address, SecondLaunch { { argv, argv + argc }, working_folder() });
+    auto handed = hand_over(*address, this_launch({ argv, argv + argc }));
     return handed && *handed == HandOver::Done;
 }
 

@@ -6,7 +6,7 @@
 
 namespace quillforge {
 
-std::string working_folder()
+Result<std::string> working_folder()
 {
     std::string folder(PATH_MAX, '\0');
     for (;;) {
@@ -15,7 +15,7 @@ std::string working_folder()
             return folder;
         }
         if (errno != ERANGE)
-            return {};
+            return last_os_error("getcwd");
         folder.resize(folder.size() * 2);
     }
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "base/error.hpp"
+
 #include <string>
 
 namespace quillforge {
 
-// getcwd(3): the process's working folder, or empty when it cannot be told (removed, or out of reach).
-std::string working_folder();
+// getcwd(3): the process's working folder; fails when it cannot be told (removed, or out of reach).
+Result<std::string> working_folder();
 
 }

@@ -37,6 +37,7 @@ int run_app(int argc, char** argv)
     AppBuilder builder;
     // Registered with the shell, which keeps it for the life of the process; whoever needs it is handed this one.
     auto& deep_link_state = builder.manage<DeepLinkState>();
+    // A later launch's working folder is not used: its links are whole URLs.
     builder.component(std::make_unique<SingleInstanceComponent>(std::move(guard),
         [&deep_link_state](App& app, std::vector<std::string> const& args, std::string const&) {
             on_second_instance(app, deep_link_state, args);

@@ -1,6 +1,7 @@
 #include "base/fs.hpp"
 #include "base/open_file.hpp"
 #include "base/process.hpp"
+#include "base/working_folder.hpp"
 
 #include "support/temp_dir.hpp"
 
@@ -52,4 +53,21 @@ TEST(OsWrappersTest, RunToSuccessIsTheProgramsExitStatus)
     EXPECT_FALSE(run_to_success("/bin/sh", { "sh", "-c", "exit 3" }));
     EXPECT_FALSE(run_to_success("/bin/sh", { "sh", "-c", "kill -9 $$" }));
     EXPECT_FALSE(run_to_success("/no/such/program", { "program" }));
+}
+
+TEST(OsWrappersTest, TheWorkingFolderIsTheCurrentOneOrGetcwdsFailure)
+{
+    TempDir dir;
+    stdfs::create_directory(dir / "gone");
+    auto before = stdfs::current_path();
+    stdfs::current_path(dir / "gone");
+    auto here = working_folder();
+    stdfs::remove(dir / "gone");
+    auto gone = working_folder();
+    stdfs::current_path(before);
+
+    EXPECT_EQ(here.value_or(""), (stdfs::canonical(dir.path()) / "gone").string());
+    ASSERT_FALSE(gone);
+    EXPECT_EQ(gone.error().os_call, "getcwd");
+    EXPECT_EQ(gone.error().os_code, ENOENT);
 }

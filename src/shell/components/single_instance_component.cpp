@@ -1,6 +1,5 @@
 #include "shell/components/single_instance_component.hpp"
 
-#include "base/working_folder.hpp"
 #include "shell/app.hpp"
 #include "shell/single_instance/socket_path.hpp"
 
@@ -26,7 +25,7 @@ std::unique_ptr<SingleInstance> SingleInstanceComponent::claim_or_hand_over(
     auto socket_path = single_instance_socket_path(identifier);
     if (!socket_path)
         fail_to_run(socket_path.error());
-    auto claimed = SingleInstance::claim(*socket_path, SecondLaunch { args, working_folder() });
+    auto claimed = SingleInstance::claim(*socket_path, this_launch(args));
     if (!claimed)
         fail_to_run(claimed.error());
     if (!*claimed) {

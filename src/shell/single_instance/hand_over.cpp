@@ -1,5 +1,7 @@
 #include "shell/single_instance/hand_over.hpp"
 
+#include "base/working_folder.hpp"
+
 #include <cerrno>
 #include <filesystem>
 #include <fmt/format.h>
@@ -22,6 +24,11 @@ bool send_all(int fd, std::string_view bytes)
     return true;
 }
 
+}
+
+SecondLaunch this_launch(std::vector<std::string> args)
+{
+    return SecondLaunch { std::move(args), working_folder().value_or(std::string()) };
 }
 
 std::string encode(SecondLaunch const& launch)

@@ -18,6 +18,10 @@ struct SecondLaunch {
     std::string cwd;
 };
 
+// This process's launch: `args` and its working folder, empty when that cannot be told (the running instance does
+// not need it to take the links).
+SecondLaunch this_launch(std::vector<std::string> args);
+
 // The working directory and each argument, each followed by a NUL byte: neither can hold one.
 std::string encode(SecondLaunch const& launch);
 

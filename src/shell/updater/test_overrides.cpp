@@ -2,9 +2,9 @@
 
 #if QF_UPDATER_TEST_OVERRIDES
 
+#include "base/environment.hpp"
 #include "base/error.hpp"
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -14,14 +14,14 @@ namespace quillforge::updater {
 // file named by QF_TEST_UPDATER_EXTRA_ROOTS is trusted beside the built-in roots.
 void apply_test_overrides(Json& updater_settings, std::string& roots)
 {
-    if (char const* feed = std::getenv("QF_TEST_UPDATE_FEED_URL"))
-        updater_settings["endpoints"] = Json::array({ feed });
-    if (char const* key = std::getenv("QF_TEST_UPDATER_PUBKEY"))
-        updater_settings["pubkey"] = key;
-    if (char const* path = std::getenv("QF_TEST_UPDATER_EXTRA_ROOTS")) {
-        std::ifstream in(path, std::ios::binary);
+    if (auto feed = environment_value("QF_TEST_UPDATE_FEED_URL"))
+        updater_settings["endpoints"] = Json::array({ *feed });
+    if (auto key = environment_value("QF_TEST_UPDATER_PUBKEY"))
+        updater_settings["pubkey"] = *key;
+    if (auto path = environment_value("QF_TEST_UPDATER_EXTRA_ROOTS")) {
+        std::ifstream in(std::string(*path), std::ios::binary);
         if (!in)
-            fatal(std::string("cannot read the extra root certificates ") + path);
+            fatal("cannot read the extra root certificates " + std::string(*path));
         roots += '\n';
         roots.append(std::istreambuf_iterator<char>(in), {});
     }
