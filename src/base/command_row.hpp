@@ -105,7 +105,8 @@ struct ArgType<Json> {
     }
 };
 
-// save_instance has the most arguments; the fixed room lets each table be a compile-time constant.
+// The most arguments a row may have: the fixed room lets each table be a compile-time constant, and a row with
+// more does not compile.
 inline constexpr std::size_t max_command_args = 9;
 
 // One command as a table row: its name, its arguments, and `run`, which reads the arguments in their order with
@@ -118,9 +119,14 @@ struct CommandRow {
     std::string_view name;
     std::array<ArgDescription, max_command_args> arg_slots;
     std::size_t arg_count;
-    Result<void> (*run)(Owner&..., Call&, Reader const&, std::span<ArgDescription const>);
+    // What `run` calls: the body behind this row, handed the row to read its arguments from.
+    Result<void> (*read_and_run)(CommandRow const&, Owner&..., Call&, Reader const&);
 
     std::span<ArgDescription const> args() const { return { arg_slots.data(), arg_count }; }
+    Result<void> run(Owner&... owner, Call& call, Reader const& reader) const
+    {
+        return read_and_run(*this, owner..., call, reader);
+    }
 };
 
 namespace command_row_detail {
@@ -165,9 +171,10 @@ bool read_into(std::optional<T>& slot, std::optional<Error>& refusal, Reader con
 }
 
 template<auto Body, typename Call, typename Reader, typename... Owner>
-Result<void> run(Owner&... owner, Call& call, Reader const& reader, std::span<ArgDescription const> args)
+Result<void> run(CommandRow<Call, Reader, Owner...> const& row, Owner&... owner, Call& call, Reader const& reader)
 {
     using B = BodyOf<decltype(Body)>;
+    auto args = row.args();
     return [&]<typename... P>(Params<P...>) -> Result<void> {
         return [&]<std::size_t... I>(std::index_sequence<I...>) -> Result<void> {
             std::tuple<std::optional<P>...> slots;

@@ -13,7 +13,7 @@ namespace {
 // Reads the arguments where the body runs, as the body itself would; the first refusal is the answer.
 void run_command(CommandDescription const& description, CommandCall& call)
 {
-    auto ran = description.run(call, ArgReader(call.request.command, call.request.args), description.args());
+    auto ran = description.run(call, ArgReader(call.request.command, call.request.args));
     if (!ran)
         call.reject(std::move(ran.error()));
 }

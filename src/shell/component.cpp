@@ -12,7 +12,7 @@ bool Component::handle(BuiltinCall& call)
     if (row == rows.end())
         return false;
     JsonArgReader reader(fmt::format("plugin:{}|{}", name(), call.command), call.args, ArgWording::Brief);
-    if (auto ran = row->run(*this, call, reader, row->args()); !ran)
+    if (auto ran = row->run(*this, call, reader); !ran)
         call.responder.reject(std::move(ran.error().message));
     return true;
 }
