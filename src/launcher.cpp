@@ -2,7 +2,6 @@
 // arguments to the running instance; this does so without loading the full program and its GUI libraries, and
 // otherwise replaces itself with the full program, which then claims the single-instance lock as usual.
 
-#include "lib/settings_path.hpp"
 #include "shell/single_instance/hand_over.hpp"
 #include "shell/single_instance/socket_path.hpp"
 
@@ -18,7 +17,7 @@ namespace {
 
 bool handed_over(int argc, char** argv)
 {
-    auto socket_path = single_instance_socket_path(app_identifier);
+    auto socket_path = single_instance_socket_path(QF_APP_IDENTIFIER);
     if (!socket_path)
         return false;
     auto address = socket_address(*socket_path);
