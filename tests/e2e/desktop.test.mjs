@@ -3,7 +3,16 @@
 import assert from 'node:assert/strict'
 import { execFileSync, spawnSync } from 'node:child_process'
 import { after, describe, it } from 'node:test'
-import { appForTests, invokeFromPage, pause, screenshotBothThemes, screenshotFile, TIMEOUT, xdotoolOn } from './harness.mjs'
+import {
+  appForTests,
+  invokeFromPage,
+  pause,
+  screenPoint,
+  screenshotBothThemes,
+  screenshotFile,
+  TIMEOUT,
+  xdotoolOn,
+} from './harness.mjs'
 
 // The harness's update feed is a port where nothing listens: every check fails.
 let xvfb
@@ -20,18 +29,6 @@ const run = appForTests(
 
 const xdotool = (...args) => xdotoolOn(xvfb.display, ...args)
 
-// The screen point at the centre of the page's element that `selector` finds.
-async function screenPoint(selector) {
-  const { browser } = session
-  const { ok: origin } = await invokeFromPage(browser, 'plugin:window|inner_position')
-  const { ok: size } = await invokeFromPage(browser, 'plugin:window|inner_size')
-  const page = await browser.execute((selector) => {
-    const rect = document.querySelector(selector).getBoundingClientRect()
-    return { x: rect.left + rect.width / 2, y: rect.top + rect.height / 2, height: window.innerHeight }
-  }, selector)
-  // The menu bar sits above the page inside the window's client area.
-  return { x: Math.round(origin.x + page.x), y: Math.round(origin.y + size.height - page.height + page.y) }
-}
 
 // The items of the open popup menus, once the menu has had time to open; [] when none opened.
 async function openMenus() {
@@ -46,7 +43,7 @@ async function openMenus() {
 }
 
 async function rightClick(selector) {
-  const { x, y } = await screenPoint(selector)
+  const { x, y } = await screenPoint(session.browser, selector)
   xdotool('mousemove', String(x), String(y))
   xdotool('click', '3')
 }

@@ -272,6 +272,48 @@ export function xdotoolOn(display, ...args) {
   return execFileSync('xdotool', args, { env: { ...process.env, DISPLAY: display }, encoding: 'utf8', timeout: TIMEOUT }).trim()
 }
 
+// The screen point at the centre of the page's element `target` (a CSS selector or an element the driver found).
+export async function screenPoint(browser, target) {
+  const { ok: origin } = await invokeFromPage(browser, 'plugin:window|inner_position')
+  const { ok: size } = await invokeFromPage(browser, 'plugin:window|inner_size')
+  const page = await browser.execute((target) => {
+    const element = typeof target === 'string' ? document.querySelector(target) : target
+    const rect = element.getBoundingClientRect()
+    return { x: rect.left + rect.width / 2, y: rect.top + rect.height / 2, height: window.innerHeight }
+  }, target)
+  // The menu bar sits above the page inside the window's client area.
+  return { x: Math.round(origin.x + page.x), y: Math.round(origin.y + size.height - page.height + page.y) }
+}
+
+// Clicks the centre of `target` (as screenPoint takes it) with the X server's own pointer, as a user's hand does:
+// the window's hit testing decides what takes the click.
+export async function realClick(browser, display, target) {
+  const { x, y } = await screenPoint(browser, target)
+  xdotoolOn(display, 'mousemove', '--sync', String(x), String(y))
+  xdotoolOn(display, 'click', '1')
+}
+
+// For each element `selector` finds, whether it is drawn on top at its centre. Hit testing passes through inert
+// elements, so a layer drawn over a question but inert would not show there; inert is lifted for the measurement,
+// within one script, so that nothing is drawn or run meanwhile.
+export function drawnOnTop(browser, selector) {
+  return browser.execute((selector) => {
+    const inert = [...document.querySelectorAll('[inert]')]
+    for (const element of inert) element.removeAttribute('inert')
+    try {
+      const found = document.evaluate(selector, document, null, XPathResult.ORDERED_NODE_SNAPSHOT_TYPE, null)
+      return Array.from({ length: found.snapshotLength }, (_, index) => {
+        const element = found.snapshotItem(index)
+        const box = element.getBoundingClientRect()
+        const top = document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2)
+        return { text: element.textContent.trim(), onTop: element.contains(top) }
+      })
+    } finally {
+      for (const element of inert) element.setAttribute('inert', '')
+    }
+  }, selector)
+}
+
 // Gives the app's main window the keyboard: no window manager runs under Xvfb, so a window has it only when given
 // it. `wait` has the search wait for the window to show instead of failing while there is none.
 export function focusAppWindow(display, { wait = false } = {}) {
@@ -345,10 +387,15 @@ export async function waitForText(browser, selector, text) {
   })
 }
 
-// Waits until nothing matches `selector`. Asked of the page itself: WebKit's driver answers "stale element" when
-// it finds a node that leaves the page before it has made a handle for it, which is exactly what a closing dialog does.
+// Waits until nothing matches `selector` (CSS, or XPath when it starts with "/"). Asked of the page itself: WebKit's
+// driver answers "stale element" when it finds a node that leaves the page before it has made a handle for it, which
+// is exactly what a closing dialog does.
 export async function waitForGone(browser, selector) {
-  await browser.waitUntil(() => browser.execute((selector) => document.querySelector(selector) === null, selector), {
+  const none = (selector) =>
+    selector.startsWith('/')
+      ? document.evaluate(selector, document, null, XPathResult.FIRST_ORDERED_NODE_TYPE, null).singleNodeValue === null
+      : document.querySelector(selector) === null
+  await browser.waitUntil(() => browser.execute(none, selector), {
     timeoutMsg: `${selector} never went away`,
   })
 }

@@ -19,6 +19,7 @@ import {
   waitForText,
   xvfbForTests,
 } from './harness.mjs'
+import { selectOption } from './selectors.mjs'
 
 const REVIEW = `---
 name: "Code Review"
@@ -96,7 +97,7 @@ describe('import into the running app', () => {
     await screenshotBothThemes(browser, 'import-preview')
 
     await dialog(browser).$('button[aria-haspopup="listbox"]').click()
-    await dialog(browser).$('.//*[@role="option"][contains(., "Create new group")]').click()
+    await browser.$(selectOption('Create new group')).click()
     assert.equal(await textOf(browser, '[role="dialog"] button[aria-haspopup="listbox"]'), 'Create new group')
     await dialog(browser).$('input[placeholder="New group name"]').setValue('Imported')
     await dialog(browser).$('button=Import').click()

@@ -3,24 +3,12 @@ import { existsSync, readFileSync, renameSync, rmSync, writeFileSync } from 'nod
 import { join } from 'node:path'
 import { after, describe, it } from 'node:test'
 import { appForTests, clickShown, screenshot, screenshotBothThemes, shownElement, textOf, waitFor, waitForGone } from './harness.mjs'
-import { button, dialogButton } from './selectors.mjs'
+import { button, dialogButton, dialogTitled } from './selectors.mjs'
 import { rowStartingWith as sidebarRow } from './sidebar.mjs'
+import { DOGS, POST } from './variation_fixture.mjs'
 
 const MAIL = '---\nname: "Mail"\n---\n\nDear team'
 const NOTES = '---\nname: "Notes"\n---\n\nA list'
-const DOGS = `---
-name: "Dogs"
-createdAt: "2025-01-01T00:00:00.000Z"
-updatedAt: "2025-01-01T00:00:00.000Z"
-inputs:
-  topic:
-    type: "string"
-sample:
-  topic: "dogs"
----
-
-About {{ topic }}`
-const POST = '---\nname: "Post"\ninputs:\n  topic:\n    type: "string"\n---\n\nAbout {{ topic }}'
 
 let browser
 let library
@@ -70,7 +58,7 @@ async function typeAtEnd(text) {
 // Asked of the question itself: a variation's save dialog beneath it has a Cancel of its own.
 async function answerConflict(label) {
   await shown('[data-save-problem="conflict"]')
-  await click(`//*[@data-save-problem]//button[normalize-space()="${label}"]`)
+  await click(`${dialogTitled('File Changed on Disk')}${button(label)}`)
   await waitForGone(browser, '[data-save-problem]')
 }
 
@@ -142,7 +130,7 @@ describe('a save never overwrites a change made on disk without asking', () => {
     }
     const update = async () => {
       await click(button('Update'))
-      await click(dialogButton('Update'))
+      await click(`${dialogTitled('Update Variation')}${button('Update')}`)
     }
     const dogs = () => read('work', 'post', 'dogs.md')
     const theirs = DOGS.replace('topic: "dogs"', 'topic: "wolves"')
@@ -153,7 +141,7 @@ describe('a save never overwrites a change made on disk without asking', () => {
     await answerConflict('Cancel')
     assert.equal(dogs(), theirs)
     // The save dialog stays open with the form as typed.
-    await click(dialogButton('Cancel'))
+    await click(`${dialogTitled('Update Variation')}${button('Cancel')}`)
     assert.equal(await (await topic()).getValue(), 'cats')
 
     await update()

@@ -1,6 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { flushPromises, mount } from '@vue/test-utils'
 import type { ElectronAPI } from '@/bridge'
+import { useConfirm } from '@/composables/useConfirm'
 import { useUnsavedChanges } from '@/composables/useUnsavedChanges'
 import { useUpdater } from '@/composables/useUpdater'
 import { useWhatsNew } from '@/composables/useWhatsNew'
@@ -50,6 +51,8 @@ afterEach(async () => {
   delete window.electronAPI
   document.body.innerHTML = ''
 })
+
+const dialogTexts = () => [...document.body.querySelectorAll('[role="dialog"]')].map((dialog) => dialog.textContent?.trim())
 
 function mountApp() {
   return mount(App, { attachTo: document.body, global: { stubs: { TitleBar: true, AppLayout: true } } })
@@ -123,14 +126,40 @@ describe('App', () => {
     expect(shell.unlisten).toHaveBeenCalledOnce()
   })
 
-  it('puts What\'s New above an update found at start', async () => {
+  it('shows What\'s New first, and an update found at start once it is closed', async () => {
     localStorage.setItem('quillforge:lastSeenVersion', '0.3.1')
     mountApp()
     answerCheck!({ version: '0.4.0', body: '', downloadAndInstall: vi.fn() })
     await flushPromises()
-    const dialogs = [...document.body.querySelectorAll('[role="dialog"]')].map((dialog) => dialog.textContent)
-    expect(dialogs).toHaveLength(2)
-    expect(dialogs[0]).toContain('Update available')
-    expect(dialogs[1]).toContain("What's New in Quillforge 0.3.2")
+    expect(dialogTexts()).toEqual([expect.stringContaining("What's New in Quillforge 0.3.2")])
+    useWhatsNew().close()
+    await flushPromises()
+    expect(dialogTexts()).toEqual([expect.stringContaining('Update available')])
+  })
+
+  it.each([
+    ['an update', () => answerCheck!({ version: '0.4.0', body: '', downloadAndInstall: vi.fn() }), 'Update available'],
+    ['that there is none', () => answerCheck!(null), "You're on the latest version."],
+    ['a failure', () => answerCheck!(Promise.reject(new Error('Could not connect to server'))), 'Update check failed: Could not connect to server'],
+  ])('runs a check chosen from the menu while a dialog is open, and shows %s once the dialog is closed', async (_name, answer, shown) => {
+    vi.spyOn(console, 'error').mockImplementation(() => {})
+    mountApp()
+    await flushPromises()
+    answerCheck!(null)
+    await flushPromises()
+    const { confirm, settle } = useConfirm()
+    void confirm('Delete template "Notes"?')
+    await flushPromises()
+
+    shell.handlers['menu:check-updates']()
+    expect(shell.check).toHaveBeenCalledTimes(2)
+    answer()
+    await flushPromises()
+    expect(dialogTexts()).toEqual(['Delete template "Notes"?CancelDelete'])
+    expect(document.body.textContent).not.toContain(shown)
+
+    settle(false)
+    await flushPromises()
+    expect(document.body.textContent).toContain(shown)
   })
 })

@@ -1,5 +1,6 @@
 import { markRaw, ref, shallowRef } from 'vue'
 import { check, relaunch, type DownloadEvent, type Update } from '@/shell'
+import { whenNoModalLayer } from './useLayer'
 
 // One updater state for the whole page: the menu's check and the start-up check share it.
 const available = ref(false)
@@ -22,33 +23,50 @@ function messageOf(failure: unknown): string {
   return failure instanceof Error ? failure.message : String(failure)
 }
 
+// Counts the checks, so that only the newest one's answer is shown.
+let checksRun = 0
+
+// A check's answer waits while a dialog is open: a dialog opened over the user's would cover their work, and a
+// notice behind a dialog is out of reach. The update dialog itself is no reason to wait: it shows a newer answer.
+async function showWhenNoDialog(run: number, show: () => void) {
+  if (!available.value) await whenNoModalLayer()
+  if (run === checksRun) show()
+}
+
 async function checkForUpdates(options: { silent?: boolean } = {}): Promise<void> {
   const silent = options.silent ?? false
   if (checking.value || downloading.value) return
+  const current = ++checksRun
   checking.value = true
   error.value = null
   upToDate.value = false
   checkFailed.value = false
+  let show: () => void = () => {}
   try {
     const found = await check()
     if (found) {
-      update.value = markRaw(found)
-      available.value = true
+      show = () => {
+        update.value = markRaw(found)
+        available.value = true
+      }
     } else if (!silent) {
-      upToDate.value = true
-      setTimeout(() => {
-        upToDate.value = false
-      }, UP_TO_DATE_MS)
+      show = () => {
+        upToDate.value = true
+        setTimeout(() => {
+          upToDate.value = false
+        }, UP_TO_DATE_MS)
+      }
     }
   } catch (failure) {
-    error.value = messageOf(failure)
-    if (!silent) {
-      console.error('Update check failed:', failure)
-      checkFailed.value = true
+    if (!silent) console.error('Update check failed:', failure)
+    show = () => {
+      error.value = messageOf(failure)
+      if (!silent) checkFailed.value = true
     }
   } finally {
     checking.value = false
   }
+  await showWhenNoDialog(current, show)
 }
 
 function onDownloadEvent(event: DownloadEvent) {

@@ -61,7 +61,10 @@ describe('ImportTemplateDialog', () => {
     const dialog = await openDialog()
     panel().querySelector<HTMLButtonElement>('button[aria-haspopup="listbox"]')!.click()
     await flushPromises()
-    const item = [...panel().querySelectorAll('[role="option"]')].find((option) => option.textContent?.includes('Create new group'))
+    // The list is drawn over the dialog, at the end of the body.
+    const item = [...document.body.querySelectorAll('[role="listbox"] [role="option"]')].find((option) =>
+      option.textContent?.includes('Create new group'),
+    )
     ;(item as HTMLElement).click()
     await flushPromises()
     expect(panel().querySelector('button[aria-haspopup="listbox"]')!.textContent!.trim()).toBe('Create new group')

@@ -1,5 +1,6 @@
 import { mount, type VueWrapper } from '@vue/test-utils'
 import { afterEach, describe, expect, it } from 'vitest'
+import { nextTick } from 'vue'
 import type { InputDefinition, JsonValue } from '@/bridge/records'
 import VariantInputField from './VariantInputField.vue'
 
@@ -107,9 +108,11 @@ describe('enum field', () => {
     const trigger = wrapper.get('#tone_of_voice')
     expect(trigger.text()).toBe('Select tone of voice')
     await trigger.trigger('click')
-    const options = wrapper.findAll('[role="option"]')
-    expect(options.map((option) => option.text())).toEqual(['warm', 'dry'])
-    await options[1].trigger('click')
+    // The list is drawn at the end of the body, outside the field.
+    const options = [...document.body.querySelectorAll<HTMLElement>('[role="option"]')]
+    expect(options.map((option) => option.textContent?.trim())).toEqual(['warm', 'dry'])
+    options[1].click()
+    await nextTick()
     expect(sent(wrapper)).toEqual(['dry'])
   })
 

@@ -40,18 +40,19 @@ function layout(top: number) {
 
 describe('Popover', () => {
   it.each([
-    ['below the trigger when it fits', 100, '138px'],
-    ['above the trigger near the bottom of the window', 600, '392px'],
-  ])('opens at the end of the body, %s', async (_name, top, expectedTop) => {
+    ['below the trigger when it fits', 100, { top: '138px', bottom: '' }],
+    ['above the trigger near the bottom of the window', 600, { top: '', bottom: '108px' }],
+  ])('opens at the end of the body, %s, as the top layer', async (_name, top, edges) => {
     layout(top)
     wrapper = mount(Owner, { attachTo: document.body })
     await click('open')
     const element = content()!
     expect(element.parentElement).toBe(document.body)
     expect(element.style.position).toBe('fixed')
-    expect(element.style.zIndex).toBe('9999')
+    // The first layer open: drawn at the kit's dialog level, where a layer opened over it goes higher.
+    expect(element.style.zIndex).toBe('50')
     expect(element.style.left).toBe('40px')
-    expect(element.style.top).toBe(expectedTop)
+    expect({ top: element.style.top, bottom: element.style.bottom }).toEqual(edges)
     expect(element.classList).toContain('w-72')
   })
 

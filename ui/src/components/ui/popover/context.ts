@@ -1,20 +1,11 @@
 import { inject, type InjectionKey, type Ref } from 'vue'
 
-export interface TriggerRect {
-  top: number
-  left: number
-  width: number
-  height: number
-}
-
 export interface PopoverContext {
   open: Ref<boolean>
+  /** The trigger's element: the popover is placed beside it, and a press on it is no press outside. */
   trigger: Ref<HTMLElement | null>
-  /** Measured each time the popover opens. */
-  triggerRect: Ref<TriggerRect>
   toggle(): void
   close(): void
-  openPopover(): void
 }
 
 export const popoverKey: InjectionKey<PopoverContext> = Symbol('popover')

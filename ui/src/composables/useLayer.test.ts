@@ -5,7 +5,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest'
 import { defineComponent, nextTick, ref } from 'vue'
 import { ContextMenu } from '@/components/ui/context-menu'
 import { Dialog } from '@/components/ui/dialog'
-import { hasModalLayer, useLayer } from '.'
+import { hasModalLayer, useLayer } from './useLayer'
 
 /** A dialog with a field and two buttons, opened from a button of the page, with a menu-like layer inside it. */
 const Page = defineComponent({
@@ -105,6 +105,51 @@ describe('a modal layer', () => {
 })
 
 describe('stacked layers', () => {
+  it('draw the newest on top and make the ones below inert, whatever order their owners were set up in', async () => {
+    // The question is set up before the dialog it opens over, as the page's own questions are.
+    const Stacked = defineComponent({
+      components: { Dialog },
+      setup: () => ({ question: ref(false), dialog: ref(false) }),
+      template: `
+        <div>
+          <button id="opener" @click="dialog = true">Open</button>
+          <Dialog v-model:open="question"><button id="answer">Cancel</button></Dialog>
+          <Dialog v-model:open="dialog"><input id="name" /><button id="ask" @click="question = true">Ask</button></Dialog>
+        </div>`,
+    })
+    wrapper = mount(Stacked, { attachTo: document.body })
+    const page = wrapper.vm as unknown as { question: boolean; dialog: boolean }
+    byId('opener').click()
+    await vi.waitFor(() => expect(focused()).toBe('name'))
+    byId('ask').focus()
+    byId('ask').click()
+    await vi.waitFor(() => expect(focused()).toBe('answer'))
+
+    const layerOf = (id: string) => byId(id).closest<HTMLElement>('[data-slot="dialog"]')!
+    expect(Number(layerOf('answer').style.zIndex)).toBeGreaterThan(Number(layerOf('ask').style.zIndex))
+    expect(layerOf('ask').closest('[inert]')).not.toBeNull()
+    expect(layerOf('answer').closest('[inert]')).toBeNull()
+
+    key({ key: 'Escape' })
+    await nextTick()
+    expect([page.question, page.dialog]).toEqual([false, true])
+    expect(layerOf('ask').closest('[inert]')).toBeNull()
+    await vi.waitFor(() => expect(focused()).toBe('ask'))
+    expect(byId('opener').closest('[inert]')).not.toBeNull()
+  })
+
+  it('keep the page behind a dialog inert while a list is open over the dialog', async () => {
+    const page = await openDialog()
+    byId('last').click()
+    await vi.waitFor(() => expect(focused()).toBe('item'))
+    expect(byId('opener').closest('[inert]')).not.toBeNull()
+    expect(byId('item').closest('[inert]')).toBeNull()
+    page.menuOpen = false
+    page.open = false
+    await nextTick()
+    expect(document.querySelector('[inert]')).toBeNull()
+  })
+
   it('let Escape close only the top one, and the focus returns to the layer below', async () => {
     const page = await openDialog()
     byId('last').focus()

@@ -20,17 +20,30 @@ export interface LayerOptions {
 }
 
 const MARK_INITIAL_FOCUS = '[data-autofocus]'
+// The first layer's stacking level: the kit's dialogs have always been drawn at z-50, above the page's own parts.
+const FIRST_LAYER_Z = 50
 
-// The layers shown, each with where its focus goes back to, so that a layer opened by another one that closes at the
-// same moment (a dialog opened by a context menu's item) returns the focus to the first one's opener. A closed layer
-// stays listed until the task that closed it ends: by then its element, and the focus in it, may be gone already.
 interface Shown {
   element: HTMLElement
+  modal: boolean
+  z: number
   returnTo: () => HTMLElement | null
   /** Its owner has not asked it to close, even if it has not let go of the focus yet. */
   stillOpen: () => boolean
 }
-const shownLayers = new Set<Shown>()
+
+// The open layers, oldest first. The newest is drawn on top and holds the focus; everything behind the newest
+// modal layer is inert, so keys, the pointer and assistive tools reach only that layer and those opened over it.
+const stack: Shown[] = []
+// Every layer whose element may still be drawn, a closed one fading out included: a new layer goes above them all.
+const drawn = new Set<Shown>()
+// The layers shown, and those that closed in the current task, each with where its focus goes back to, so that a
+// layer opened by another one that closes at the same moment (a dialog opened by a context menu's item) returns the
+// focus to the first one's opener. A closed layer stays listed until the task that closed it ends: by then its
+// element, and the focus in it, may be gone already.
+const recent = new Set<Shown>()
+// The elements this module made inert; one that was inert already is left as it was.
+const madeInert = new Set<Element>()
 const modalCount = ref(0)
 
 /** True while a modal layer is open: shortcuts and menu commands that would open another dialog do nothing then. */
@@ -38,8 +51,67 @@ export function hasModalLayer(): boolean {
   return modalCount.value > 0
 }
 
+/**
+ * Resolves once no modal layer is open (at once when none is). A dialog that closes as another opens, in one go,
+ * does not count as a moment without one.
+ */
+export function whenNoModalLayer(): Promise<void> {
+  if (modalCount.value === 0) return Promise.resolve()
+  return new Promise((resolve) => {
+    const stop = watch(
+      () => modalCount.value === 0,
+      (none) => {
+        if (!none) return
+        stop()
+        resolve()
+      },
+    )
+  })
+}
+
+function nextZ(): number {
+  let top = FIRST_LAYER_Z - 1
+  for (const layer of drawn) {
+    if (layer.element.isConnected) top = Math.max(top, layer.z)
+    else drawn.delete(layer)
+  }
+  return top + 1
+}
+
+// The siblings of every element on the way from the live layers up to the body: all the rest of the page.
+function behind(live: HTMLElement[]): Set<Element> {
+  const kept = new Set<Element>()
+  for (const element of live) {
+    for (let node: Element | null = element; node && node !== document.documentElement; node = node.parentElement) {
+      kept.add(node)
+    }
+  }
+  const rest = new Set<Element>()
+  for (const node of kept) {
+    if (node === document.body || !node.parentElement) continue
+    for (const sibling of node.parentElement.children) if (!kept.has(sibling)) rest.add(sibling)
+  }
+  return rest
+}
+
+function isolate() {
+  let top = stack.length - 1
+  while (top >= 0 && !stack[top].modal) top--
+  const rest = top < 0 ? new Set<Element>() : behind(stack.slice(top).map((layer) => layer.element))
+  for (const element of madeInert) {
+    if (rest.has(element)) continue
+    element.removeAttribute('inert')
+    madeInert.delete(element)
+  }
+  for (const element of rest) {
+    if (element.hasAttribute('inert')) continue
+    element.setAttribute('inert', '')
+    madeInert.add(element)
+  }
+}
+
 function openerOf(node: Element | null): HTMLElement | null {
-  const closing = [...shownLayers].reverse().filter((layer) => !layer.stillOpen())
+  const closing = [...recent].reverse().filter((layer) => !layer.stillOpen())
   const focusLost = !node || node === document.body
   const from = closing.find((layer) => focusLost || layer.element.contains(node))
   if (from) return from.returnTo()
@@ -47,16 +119,18 @@ function openerOf(node: Element | null): HTMLElement | null {
 }
 
 /**
- * Gives a layer (dialog, menu, popover, list) the focus while it is open: the focus moves into it (the element marked
+ * Gives a layer (dialog, menu, popover, list) its place on top while it is open: it is drawn above every layer
+ * opened before it (bind the answered `zIndex` on its element), the focus moves into it (the element marked
  * data-autofocus, else its first field or button, else the layer itself), Tab and Shift+Tab stay inside, Escape
- * dismisses the top layer only, and on closing the focus goes back to what opened it. Layers stack: a newer one pauses
- * the one below until it closes.
+ * dismisses the top layer only, and on closing the focus goes back to what opened it, in the layer below. A newer
+ * layer pauses the one below until it closes.
  */
 export function useLayer(options: LayerOptions) {
   let trap: FocusTrap | null = null
   let shown: Shown | null = null
   // A press outside leaves the focus where the press put it.
   let pressedOutside = false
+  const zIndex = ref<number | undefined>(undefined)
 
   function containers(element: HTMLElement): HTMLElement[] {
     return [element, ...(options.inside?.() ?? [])].filter((node): node is HTMLElement => node instanceof HTMLElement)
@@ -66,8 +140,18 @@ export function useLayer(options: LayerOptions) {
     const opener = openerOf(document.activeElement)
     // Asked as the layer closes: a menu opened again on another row returns to that row.
     const returnTo = () => options.returnFocus?.() ?? opener
-    shown = { element, returnTo, stillOpen: () => options.open() && options.element.value === element }
-    shownLayers.add(shown)
+    const layer: Shown = {
+      element,
+      modal: options.modal,
+      z: nextZ(),
+      returnTo,
+      stillOpen: () => options.open() && options.element.value === element,
+    }
+    shown = layer
+    zIndex.value = layer.z
+    stack.push(layer)
+    drawn.add(layer)
+    recent.add(layer)
     pressedOutside = false
     trap = createFocusTrap(containers(element), {
       // Also asked when a layer above closes: the focus then stays where that layer put it back.
@@ -80,7 +164,6 @@ export function useLayer(options: LayerOptions) {
         const target = returnTo()
         return target?.isConnected ? target : false
       },
-      isolateSubtrees: options.modal ? 'inert' : false,
       escapeDeactivates: (event) => {
         // The owner closes the layer, or refuses to; the key is the layer's either way.
         event.preventDefault()
@@ -96,17 +179,22 @@ export function useLayer(options: LayerOptions) {
         return true
       },
     })
+    // First: a layer may be drawn inside what the layer below made inert, where no focus can go.
+    isolate()
     trap.activate()
     if (options.modal) modalCount.value++
   }
 
   function deactivate() {
-    if (!trap) return
+    if (!trap || !shown) return
+    const closed = shown
+    stack.splice(stack.indexOf(closed), 1)
+    // Before the focus goes back: the layer below must be reachable again by then.
+    isolate()
     trap.deactivate({ returnFocus: !pressedOutside })
     trap = null
-    const closed = shown
     shown = null
-    setTimeout(() => closed && shownLayers.delete(closed), 0)
+    setTimeout(() => recent.delete(closed), 0)
     if (options.modal) modalCount.value--
   }
 
@@ -119,4 +207,6 @@ export function useLayer(options: LayerOptions) {
     { immediate: true, flush: 'post' },
   )
   onBeforeUnmount(deactivate)
+
+  return { zIndex: zIndex as Readonly<Ref<number | undefined>> }
 }

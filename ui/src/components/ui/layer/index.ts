@@ -1,1 +1,0 @@
-export { hasModalLayer, type LayerOptions, useLayer } from './useLayer'
