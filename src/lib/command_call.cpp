@@ -32,19 +32,22 @@ void respond_optional_string(CommandCall& call, Result<std::optional<std::string
 
 void respond_group(CommandCall& call, Result<Group> group) { respond_record(call, std::move(group), write_group_json); }
 
-void respond_template(CommandCall& call, Result<Template> tmpl)
+void respond_template(CommandCall& call, Result<Template> tmpl, MapForm maps)
 {
-    respond_record(call, std::move(tmpl), write_template_json);
+    respond_record(
+        call, std::move(tmpl), [maps](std::string& out, Template const& t) { write_template_json(out, t, maps); });
 }
 
-void respond_instance(CommandCall& call, Result<Instance> instance)
+void respond_instance(CommandCall& call, Result<Instance> instance, MapForm maps)
 {
-    respond_record(call, std::move(instance), write_instance_json);
+    respond_record(
+        call, std::move(instance), [maps](std::string& out, Instance const& i) { write_instance_json(out, i, maps); });
 }
 
-void respond_parsed_template(CommandCall& call, Result<ParsedTemplate> parsed)
+void respond_parsed_template(CommandCall& call, Result<ParsedTemplate> parsed, MapForm maps)
 {
-    respond_record(call, std::move(parsed), write_parsed_template_json);
+    respond_record(call, std::move(parsed),
+        [maps](std::string& out, ParsedTemplate const& p) { write_parsed_template_json(out, p, maps); });
 }
 
 void respond_save_outcome(CommandCall& call, Result<SaveOutcome> outcome)

@@ -23,9 +23,9 @@ struct CommandCall {
 void respond_unit(CommandCall& call, Result<void> result);
 void respond_optional_string(CommandCall& call, Result<std::optional<std::string>> text);
 void respond_group(CommandCall& call, Result<Group> group);
-void respond_template(CommandCall& call, Result<Template> tmpl);
-void respond_instance(CommandCall& call, Result<Instance> instance);
-void respond_parsed_template(CommandCall& call, Result<ParsedTemplate> parsed);
+void respond_template(CommandCall& call, Result<Template> tmpl, MapForm maps = MapForm::Objects);
+void respond_instance(CommandCall& call, Result<Instance> instance, MapForm maps = MapForm::Objects);
+void respond_parsed_template(CommandCall& call, Result<ParsedTemplate> parsed, MapForm maps = MapForm::Objects);
 void respond_save_outcome(CommandCall& call, Result<SaveOutcome> outcome);
 void respond_access_check(CommandCall& call, AccessCheckResult const& result);
 

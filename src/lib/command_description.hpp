@@ -27,6 +27,19 @@ struct ArgType<std::optional<InputsMap>> {
     }
 };
 
+// The page's reads ask for the maps of inputs and values as [name, value] pairs; a flag that may be left out.
+template<>
+struct ArgType<MapForm> {
+    static constexpr bool fits(ArgDescription d) { return d.kind == ArgKind::Flag && d.need == ArgNeed::Optional; }
+    static Result<MapForm> read(ArgReader const& reader, ArgDescription const& d)
+    {
+        auto pairs = reader.flag(d.name);
+        if (!pairs)
+            return std::unexpected(std::move(pairs.error()));
+        return *pairs ? MapForm::Pairs : MapForm::Objects;
+    }
+};
+
 // One of the application's commands: a row read by the library's reader, and where it runs.
 struct CommandDescription : CommandRow<CommandCall, ArgReader> {
     CommandMode mode;

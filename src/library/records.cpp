@@ -55,28 +55,55 @@ void write_input_definition_json(std::string& out, InputDefinition const& def)
     out.push_back('}');
 }
 
-}
-
-void write_input_definitions_json(std::string& out, InputsMap const& inputs)
+// Entries are (name, value) pairs in the map's order.
+template<typename Entries, typename Writer>
+void append_map(std::string& out, Entries const& entries, MapForm form, Writer write_value)
 {
     bool first = true;
-    out.push_back('{');
-    for (auto const& [name, def] : inputs) {
-        append_member_name(out, first, name);
-        write_input_definition_json(out, def);
+    out.push_back(form == MapForm::Pairs ? '[' : '{');
+    for (auto const& [name, value] : entries) {
+        if (form == MapForm::Objects) {
+            append_member_name(out, first, name);
+            write_value(out, value);
+            continue;
+        }
+        if (!first)
+            out.push_back(',');
+        first = false;
+        out.push_back('[');
+        append_json_string(out, name);
+        out.push_back(',');
+        write_value(out, value);
+        out.push_back(']');
     }
-    out.push_back('}');
+    out.push_back(form == MapForm::Pairs ? ']' : '}');
 }
 
-void write_inputs_field_json(std::string& out, std::optional<InputsMap> const& inputs)
+void write_values_json(std::string& out, ValuesMap const& values, MapForm form)
+{
+    static Json const no_values = Json::object();
+    Json const& object = values.is_object() ? values : no_values;
+    if (form == MapForm::Objects)
+        return append_json(out, object);
+    append_map(out, object.items(), form, [](std::string& o, Json const& value) { append_json(o, value); });
+}
+
+}
+
+void write_input_definitions_json(std::string& out, InputsMap const& inputs, MapForm form)
+{
+    append_map(out, inputs, form, write_input_definition_json);
+}
+
+void write_inputs_field_json(std::string& out, std::optional<InputsMap> const& inputs, MapForm form)
 {
     if (!inputs)
         return;
     out += ",\"inputs\":";
-    write_input_definitions_json(out, *inputs);
+    write_input_definitions_json(out, *inputs, form);
 }
 
-void write_template_json(std::string& out, Template const& tmpl)
+void write_template_json(std::string& out, Template const& tmpl, MapForm form)
 {
     bool first = true;
     out.push_back('{');
@@ -84,7 +111,7 @@ void write_template_json(std::string& out, Template const& tmpl)
     append_text_member(out, first, "name", tmpl.name);
     if (tmpl.content)
         append_text_member(out, first, "content", *tmpl.content);
-    write_inputs_field_json(out, tmpl.inputs);
+    write_inputs_field_json(out, tmpl.inputs, form);
     if (tmpl.version)
         append_text_member(out, first, "version", *tmpl.version);
     out.push_back('}');
@@ -92,7 +119,7 @@ void write_template_json(std::string& out, Template const& tmpl)
 
 void write_templates_json(std::string& out, std::vector<Template> const& templates)
 {
-    append_array(out, templates, write_template_json);
+    append_array(out, templates, [](std::string& o, Template const& tmpl) { write_template_json(o, tmpl); });
 }
 
 void write_group_json(std::string& out, Group const& group)
@@ -111,7 +138,7 @@ void write_groups_json(std::string& out, std::vector<Group> const& groups)
     append_array(out, groups, write_group_json);
 }
 
-void write_instance_json(std::string& out, Instance const& instance)
+void write_instance_json(std::string& out, Instance const& instance, MapForm form)
 {
     bool first = true;
     out.push_back('{');
@@ -121,9 +148,9 @@ void write_instance_json(std::string& out, Instance const& instance)
         append_text_member(out, first, "description", *instance.description);
     append_text_member(out, first, "content", instance.content);
     append_member_name(out, first, "inputs");
-    write_input_definitions_json(out, instance.inputs);
+    write_input_definitions_json(out, instance.inputs, form);
     append_member_name(out, first, "values");
-    append_json(out, instance.values.is_object() ? instance.values : Json::object());
+    write_values_json(out, instance.values, form);
     if (instance.created_at)
         append_text_member(out, first, "createdAt", *instance.created_at);
     if (instance.updated_at)
@@ -133,18 +160,19 @@ void write_instance_json(std::string& out, Instance const& instance)
     out.push_back('}');
 }
 
-void write_instances_json(std::string& out, std::vector<Instance> const& instances)
+void write_instances_json(std::string& out, std::vector<Instance> const& instances, MapForm form)
 {
-    append_array(out, instances, write_instance_json);
+    append_array(
+        out, instances, [form](std::string& o, Instance const& instance) { write_instance_json(o, instance, form); });
 }
 
-void write_parsed_template_json(std::string& out, ParsedTemplate const& parsed)
+void write_parsed_template_json(std::string& out, ParsedTemplate const& parsed, MapForm form)
 {
     bool first = true;
     out.push_back('{');
     append_text_member(out, first, "name", parsed.name);
     append_text_member(out, first, "content", parsed.content);
-    write_inputs_field_json(out, parsed.inputs);
+    write_inputs_field_json(out, parsed.inputs, form);
     out.push_back('}');
 }
 

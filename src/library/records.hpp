@@ -78,16 +78,22 @@ struct ICloudStatus {
     std::uint32_t pending_items = 0;
 };
 
+// How the maps of inputs and values are written: as JSON objects, or as arrays of [name, value] pairs in the map's
+// order, for a reader whose objects cannot keep every name in place (the page's puts digits-only names first).
+enum class MapForm { Objects, Pairs };
+
 // Compact JSON writers: members in field order, absent optional members left out.
-void write_input_definitions_json(std::string& out, InputsMap const& inputs);
-void write_inputs_field_json(std::string& out, std::optional<InputsMap> const& inputs);
-void write_template_json(std::string& out, Template const& tmpl);
+void write_input_definitions_json(std::string& out, InputsMap const& inputs, MapForm form = MapForm::Objects);
+void write_inputs_field_json(
+    std::string& out, std::optional<InputsMap> const& inputs, MapForm form = MapForm::Objects);
+void write_template_json(std::string& out, Template const& tmpl, MapForm form = MapForm::Objects);
 void write_templates_json(std::string& out, std::vector<Template> const& templates);
 void write_group_json(std::string& out, Group const& group);
 void write_groups_json(std::string& out, std::vector<Group> const& groups);
-void write_instance_json(std::string& out, Instance const& instance);
-void write_instances_json(std::string& out, std::vector<Instance> const& instances);
-void write_parsed_template_json(std::string& out, ParsedTemplate const& parsed);
+void write_instance_json(std::string& out, Instance const& instance, MapForm form = MapForm::Objects);
+void write_instances_json(
+    std::string& out, std::vector<Instance> const& instances, MapForm form = MapForm::Objects);
+void write_parsed_template_json(std::string& out, ParsedTemplate const& parsed, MapForm form = MapForm::Objects);
 void write_save_outcome_json(std::string& out, SaveOutcome const& outcome);
 void write_access_check_json(std::string& out, AccessCheckResult const& result);
 void write_icloud_status_json(std::string& out, ICloudStatus const& status);

@@ -1,16 +1,20 @@
 #include "library/records.hpp"
 
 #include <gtest/gtest.h>
+#include <type_traits>
 
 using namespace quillforge;
 
 namespace {
 
 template<typename T, typename Writer>
-std::string written(T const& value, Writer write)
+std::string written(T const& value, Writer write, MapForm form = MapForm::Objects)
 {
     std::string out;
-    write(out, value);
+    if constexpr (std::is_invocable_v<Writer, std::string&, T const&, MapForm>)
+        write(out, value, form);
+    else
+        write(out, value);
     return out;
 }
 
@@ -61,6 +65,19 @@ TEST(RecordJson, MembersInFieldOrderWithAbsentOptionalsLeftOut)
             R"("createdAt":"2025-01-01T00:00:00.000Z","updatedAt":"2025-01-02T00:00:00.000Z"})" },
         { "parsed template", written(ParsedTemplate { "N", "body", std::nullopt }, write_parsed_template_json),
             R"({"name":"N","content":"body"})" },
+        { "template with its inputs as pairs", written(full, write_template_json, MapForm::Pairs),
+            R"({"id":"t","name":"T","content":"Hi {{ b }}","inputs":[["b",{"type":"string"}],)"
+            R"(["a",{"type":"enum","default":1.5,"description":"","options":["x","y"]}]]})" },
+        { "bare instance with its maps as pairs", written(bare, write_instance_json, MapForm::Pairs),
+            R"({"id":"v","name":"V","content":"c","inputs":[],"values":[]})" },
+        { "instance with its maps as pairs", written(all, write_instance_json, MapForm::Pairs),
+            R"({"id":"v","name":"V","description":"d","content":"c","inputs":[["b",{"type":"string"}],)"
+            R"(["a",{"type":"enum","default":1.5,"description":"","options":["x","y"]}]],"values":[["b",[1,"x"]],["a",null]],)"
+            R"("createdAt":"2025-01-01T00:00:00.000Z","updatedAt":"2025-01-02T00:00:00.000Z"})" },
+        { "parsed template with its inputs as pairs",
+            written(ParsedTemplate { "N", "body", two_inputs() }, write_parsed_template_json, MapForm::Pairs),
+            R"({"name":"N","content":"body","inputs":[["b",{"type":"string"}],)"
+            R"(["a",{"type":"enum","default":1.5,"description":"","options":["x","y"]}]]})" },
         { "access check on failure",
             written(AccessCheckResult { false, false, false, "Path does not exist", "NOT_FOUND" }, write_access_check_json),
             R"({"accessible":false,"canRead":false,"canWrite":false,"error":"Path does not exist","errorCode":"NOT_FOUND"})" },

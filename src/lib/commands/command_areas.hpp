@@ -14,6 +14,9 @@ inline constexpr ArgDescription template_id_arg { "templateId", ArgKind::Text };
 // version they replace; without them the commands answer as they always have.
 inline constexpr ArgDescription with_version_arg { "withVersion", ArgKind::Flag, optional_arg };
 inline constexpr ArgDescription expected_version_arg { "expectedVersion", ArgKind::Text, optional_arg };
+// Asked for by the page, whose JSON objects would put digits-only names first: the records' maps of inputs and values
+// come as arrays of [name, value] pairs in their order. Without it the answers are as they always have been.
+inline constexpr ArgDescription maps_as_pairs_arg { "mapsAsPairs", ArgKind::Flag, optional_arg };
 
 std::span<CommandDescription const> access_commands();
 std::span<CommandDescription const> download_commands();

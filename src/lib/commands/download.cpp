@@ -7,14 +7,14 @@ namespace quillforge {
 namespace {
 
 // Runs on a worker of the async runtime; the page cannot choose the roots, which are always the built-in set.
-void command_fetch_template_from_url(CommandCall& call, std::string const& url)
+void command_fetch_template_from_url(CommandCall& call, std::string const& url, MapForm maps)
 {
-    respond_parsed_template(call, fetch_template_from_url(url, http::builtin_root_certificates()));
+    respond_parsed_template(call, fetch_template_from_url(url, http::builtin_root_certificates()), maps);
 }
 
 constexpr CommandDescription table[] {
     command<command_fetch_template_from_url>(
-        "fetch_template_from_url", CommandMode::Async, { { "url", ArgKind::Text } }),
+        "fetch_template_from_url", CommandMode::Async, { { "url", ArgKind::Text }, maps_as_pairs_arg }),
 };
 
 }

@@ -5,8 +5,8 @@ namespace quillforge {
 
 namespace {
 
-void command_get_instances(
-    CommandCall& call, std::string const& group_id, std::string const& template_id, bool with_version)
+void command_get_instances(CommandCall& call, std::string const& group_id, std::string const& template_id,
+    bool with_version, MapForm maps)
 {
     auto instances = get_instances(call.context.settings_file, group_id, template_id, call.context.read_pool());
     if (!with_version) {
@@ -14,32 +14,33 @@ void command_get_instances(
             instance.version.reset();
     }
     std::string out;
-    write_instances_json(out, instances);
+    write_instances_json(out, instances, maps);
     call.resolve_json(std::move(out));
 }
 
 void command_get_instance(CommandCall& call, std::string const& group_id, std::string const& template_id,
-    std::string const& instance_id, bool with_version)
+    std::string const& instance_id, bool with_version, MapForm maps)
 {
+    auto const& settings = call.context.settings_file;
     if (with_version)
-        return respond_instance(call, read_instance(call.context.settings_file, group_id, template_id, instance_id));
-    auto found = get_instance(call.context.settings_file, group_id, template_id, instance_id);
+        return respond_instance(call, read_instance(settings, group_id, template_id, instance_id), maps);
+    auto found = get_instance(settings, group_id, template_id, instance_id);
     if (!found)
         return call.resolve_json("null");
     found->version.reset();
-    respond_instance(call, std::move(*found));
+    respond_instance(call, std::move(*found), maps);
 }
 
 void command_create_instance(CommandCall& call, std::string const& group_id, std::string const& template_id,
     std::string name, std::string description, std::string content, InputsMap inputs, ValuesMap values,
-    bool with_version)
+    bool with_version, MapForm maps)
 {
     InstanceFields fields { std::move(name), std::move(description), std::move(content), std::move(inputs),
         std::move(values) };
     auto created = create_instance(call.context.settings_file, group_id, template_id, std::move(fields));
     if (created && !with_version)
         created->version.reset();
-    respond_instance(call, std::move(created));
+    respond_instance(call, std::move(created), maps);
 }
 
 void command_save_instance(CommandCall& call, std::string const& group_id, std::string const& template_id,
@@ -71,12 +72,12 @@ constexpr ArgDescription values_arg { "values", ArgKind::Values };
 
 constexpr CommandDescription table[] {
     command<command_get_instances>(
-        "get_instances", CommandMode::Async, { group_id_arg, template_id_arg, with_version_arg }),
-    command<command_get_instance>(
-        "get_instance", CommandMode::Sync, { group_id_arg, template_id_arg, instance_id_arg, with_version_arg }),
+        "get_instances", CommandMode::Async, { group_id_arg, template_id_arg, with_version_arg, maps_as_pairs_arg }),
+    command<command_get_instance>("get_instance", CommandMode::Sync,
+        { group_id_arg, template_id_arg, instance_id_arg, with_version_arg, maps_as_pairs_arg }),
     command<command_create_instance>("create_instance", CommandMode::Sync,
         { group_id_arg, template_id_arg, name_arg, description_arg, content_arg, inputs_arg, values_arg,
-            with_version_arg }),
+            with_version_arg, maps_as_pairs_arg }),
     command<command_save_instance>("save_instance", CommandMode::Sync,
         { group_id_arg, template_id_arg, instance_id_arg, name_arg, description_arg, content_arg, inputs_arg,
             values_arg, expected_version_arg }),

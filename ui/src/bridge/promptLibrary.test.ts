@@ -1,13 +1,13 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest'
 import { invokeText } from '@/shell'
-import { readJson } from './orderedJson'
+import { writeJson } from './orderedJson'
 import { promptLibrary } from './promptLibrary'
 import type { PromptLibrary } from './types'
 
 vi.mock('@/shell', () => ({ invokeText: vi.fn() }))
 const invokeMock = vi.mocked(invokeText)
-const MAPS = new Set(['inputs', 'values'])
-const sentArgs = () => readJson(invokeMock.mock.calls[0][1], MAPS) as Record<string, unknown>
+// The commands that answer records with maps ask for them as pairs.
+const PAIRS = { mapsAsPairs: true }
 
 const inputs = new Map([['topic', { type: 'string', default: 'cats' }]])
 const values = new Map<string, unknown>([['topic', 'dogs'], ['count', 3]])
@@ -25,12 +25,12 @@ const cases: [keyof PromptLibrary, unknown[], string, Record<string, unknown>][]
   ['renameGroup', ['work', 'Jobs'], 'rename_group', { groupId: 'work', newName: 'Jobs' }],
   ['showGroupInFinder', ['work'], 'show_group_in_finder', { groupId: 'work' }],
   ['getTemplates', ['work'], 'get_templates', { groupId: 'work' }],
-  ['getTemplate', ['work', 'mail'], 'get_template', { groupId: 'work', templateId: 'mail' }],
+  ['getTemplate', ['work', 'mail'], 'get_template', { groupId: 'work', templateId: 'mail', ...PAIRS }],
   ['createTemplate', ['work', 'Mail'], 'create_template', { groupId: 'work', name: 'Mail' }],
   ['deleteTemplate', ['work', 'mail'], 'delete_template', { groupId: 'work', templateId: 'mail' }],
-  ['renameTemplate', ['work', 'mail', 'Post'], 'rename_template', { groupId: 'work', templateId: 'mail', newName: 'Post' }],
+  ['renameTemplate', ['work', 'mail', 'Post'], 'rename_template', { groupId: 'work', templateId: 'mail', newName: 'Post', ...PAIRS }],
   ['renameTemplate', ['work', 'mail', 'Post', 'v7'], 'rename_template',
-    { groupId: 'work', templateId: 'mail', newName: 'Post', expectedVersion: 'v7' }],
+    { groupId: 'work', templateId: 'mail', newName: 'Post', expectedVersion: 'v7', ...PAIRS }],
   ['showTemplateInFinder', ['work', 'mail'], 'show_template_in_finder', { groupId: 'work', templateId: 'mail' }],
   ['saveTemplate', ['work', 'mail', 'Mail', 'Hi {{ topic }}', inputs], 'save_template',
     { groupId: 'work', templateId: 'mail', name: 'Mail', content: 'Hi {{ topic }}', inputs }],
@@ -38,18 +38,19 @@ const cases: [keyof PromptLibrary, unknown[], string, Record<string, unknown>][]
     { groupId: 'work', templateId: 'mail', name: 'Mail', content: 'Hi', inputs: null }],
   ['saveTemplate', ['work', 'mail', 'Mail', 'Hi', null, 'v7'], 'save_template',
     { groupId: 'work', templateId: 'mail', name: 'Mail', content: 'Hi', inputs: null, expectedVersion: 'v7' }],
-  ['getTemplate', ['work', 'mail', true], 'get_template', { groupId: 'work', templateId: 'mail', withVersion: true }],
-  ['getInstances', ['work', 'mail'], 'get_instances', { groupId: 'work', templateId: 'mail' }],
-  ['getInstances', ['work', 'mail', true], 'get_instances', { groupId: 'work', templateId: 'mail', withVersion: true }],
-  ['getInstance', ['work', 'mail', 'v1'], 'get_instance', { groupId: 'work', templateId: 'mail', instanceId: 'v1' }],
+  ['getTemplate', ['work', 'mail', true], 'get_template', { groupId: 'work', templateId: 'mail', withVersion: true, ...PAIRS }],
+  ['getInstances', ['work', 'mail'], 'get_instances', { groupId: 'work', templateId: 'mail', ...PAIRS }],
+  ['getInstances', ['work', 'mail', true], 'get_instances', { groupId: 'work', templateId: 'mail', withVersion: true, ...PAIRS }],
+  ['getInstance', ['work', 'mail', 'v1'], 'get_instance', { groupId: 'work', templateId: 'mail', instanceId: 'v1', ...PAIRS }],
   ['createInstance', ['work', 'mail', 'Dogs', 'about dogs', 'Hi dogs', inputs, values], 'create_instance',
-    { groupId: 'work', templateId: 'mail', name: 'Dogs', description: 'about dogs', content: 'Hi dogs', inputs, values }],
+    { groupId: 'work', templateId: 'mail', name: 'Dogs', description: 'about dogs', content: 'Hi dogs', inputs, values, ...PAIRS }],
   ['saveInstance', ['work', 'mail', 'v1', 'Dogs', '', 'Hi dogs', inputs, values], 'save_instance',
     { groupId: 'work', templateId: 'mail', instanceId: 'v1', name: 'Dogs', description: '', content: 'Hi dogs', inputs, values }],
   ['getInstance', ['work', 'mail', 'v1', true], 'get_instance',
-    { groupId: 'work', templateId: 'mail', instanceId: 'v1', withVersion: true }],
+    { groupId: 'work', templateId: 'mail', instanceId: 'v1', withVersion: true, ...PAIRS }],
   ['createInstance', ['work', 'mail', 'Dogs', '', 'Hi', inputs, values, true], 'create_instance',
-    { groupId: 'work', templateId: 'mail', name: 'Dogs', description: '', content: 'Hi', inputs, values, withVersion: true }],
+    { groupId: 'work', templateId: 'mail', name: 'Dogs', description: '', content: 'Hi', inputs, values, withVersion: true,
+      ...PAIRS }],
   ['saveInstance', ['work', 'mail', 'v1', 'Dogs', '', 'Hi', inputs, values, 'v7'], 'save_instance',
     { groupId: 'work', templateId: 'mail', instanceId: 'v1', name: 'Dogs', description: '', content: 'Hi', inputs, values,
       expectedVersion: 'v7' }],
@@ -58,9 +59,9 @@ const cases: [keyof PromptLibrary, unknown[], string, Record<string, unknown>][]
   ['checkICloudStatus', [], 'check_icloud_status', { folderPath: null }],
   ['forceICloudSync', ['/lib'], 'force_icloud_sync', { folderPath: '/lib' }],
   ['forceICloudSync', [null], 'force_icloud_sync', { folderPath: null }],
-  ['fetchTemplateFromUrl', ['https://example.com/t.md'], 'fetch_template_from_url', { url: 'https://example.com/t.md' }],
-  ['importTemplate', ['work', 'Mail', 'Hi', inputs], 'import_template', { groupId: 'work', name: 'Mail', content: 'Hi', inputs }],
-  ['importTemplate', ['work', 'Mail', 'Hi', null], 'import_template', { groupId: 'work', name: 'Mail', content: 'Hi', inputs: null }],
+  ['fetchTemplateFromUrl', ['https://example.com/t.md'], 'fetch_template_from_url', { url: 'https://example.com/t.md', ...PAIRS }],
+  ['importTemplate', ['work', 'Mail', 'Hi', inputs], 'import_template', { groupId: 'work', name: 'Mail', content: 'Hi', inputs, ...PAIRS }],
+  ['importTemplate', ['work', 'Mail', 'Hi', null], 'import_template', { groupId: 'work', name: 'Mail', content: 'Hi', inputs: null, ...PAIRS }],
 ]
 
 describe('promptLibrary', () => {
@@ -77,35 +78,58 @@ describe('promptLibrary', () => {
     invokeMock.mockResolvedValue('"answer"')
     const call = promptLibrary[member] as (...p: unknown[]) => Promise<unknown>
     await expect(call(...params)).resolves.toBe('answer')
+    // Keys are sent even when their value is null, in this order, and nothing is added; maps in their own order.
     expect(invokeMock).toHaveBeenCalledOnce()
-    expect(invokeMock.mock.calls[0][0]).toBe(command)
-    expect(sentArgs()).toEqual(args)
-    // Keys are sent even when their value is null, and nothing is added.
-    expect(Object.keys(sentArgs())).toEqual(Object.keys(args))
+    expect(invokeMock).toHaveBeenCalledWith(command, writeJson(args))
   })
 
-  it('sends and answers the maps of inputs and values in their own order, whatever the names', async () => {
-    const names = ['b', '10', '__proto__', 'constructor', '007', '2']
-    const sent = new Map(names.map((name) => [name, { type: 'string', default: name }]))
-    const stored = new Map(names.map((name) => [name, name]))
-    invokeMock.mockResolvedValue('null')
-    await promptLibrary.saveInstance('g', 't', 'v', 'V', '', 'x', sent, stored)
-    const text = invokeMock.mock.calls[0][1]
-    const order = (member: string) => [...(sentArgs()[member] as Map<string, unknown>).keys()]
-    expect(order('inputs')).toEqual(names)
-    expect(order('values')).toEqual(names)
-    expect(text).toContain('"values":{"b":"b","10":"10","__proto__":"__proto__","constructor":"constructor"')
+  // Names that object keys reorder ("10", "2") or swallow ("__proto__"), and one of Object.prototype's own.
+  const names = ['b', '10', '__proto__', 'constructor', '007', '2', '']
 
-    invokeMock.mockReset()
-    invokeMock.mockResolvedValue(
-      '{"id":"v","name":"V","content":"x","inputs":{"b":{"type":"string"},"10":{"type":"number","default":{"2":1,"1":2}}},' +
-        '"values":{"__proto__":"p","10":10,"b":"b"}}',
+  it('sends the maps of inputs and values in their own order, whatever the names', async () => {
+    invokeMock.mockResolvedValue('null')
+    const sent = new Map(names.map((name) => [name, { type: 'string', default: name }]))
+    await promptLibrary.saveInstance('g', 't', 'v', 'V', '', 'x', sent, new Map(names.map((name) => [name, name])))
+    const members = (value: (name: string) => string) => names.map((name) => `"${name}":${value(name)}`).join(',')
+    expect(invokeMock.mock.calls[0][1]).toContain(
+      `"inputs":{${members((name) => `{"type":"string","default":"${name}"}`)}},"values":{${members((name) => `"${name}"`)}}`,
     )
-    const instance = await promptLibrary.getInstance('g', 't', 'v')
-    expect([...instance!.inputs.keys()]).toEqual(['b', '10'])
-    expect([...instance!.values.entries()]).toEqual([['__proto__', 'p'], ['10', 10], ['b', 'b']])
-    // Inside a map nothing more becomes a map: a default is a plain JSON value.
-    expect(instance!.inputs.get('10')!.default).toEqual({ 1: 2, 2: 1 })
+  })
+
+  // The answers as the back end writes them when asked for pairs: member, parameters, answer text, its records.
+  const inputPairs = `[${names.map((name, index) => `["${name}",{"type":"string","default":${index}}]`).join(',')}]`
+  const valuePairs = `[${names.map((name) => `["${name}","${name}"]`).join(',')}]`
+  const instance = `{"id":"v","name":"V","content":"x","inputs":${inputPairs},"values":${valuePairs}}`
+  const template = `{"id":"t","name":"T","content":"x","inputs":${inputPairs}}`
+  type Maps = { inputs?: Map<string, unknown>; values?: Map<string, unknown> }
+  const one = (answer: unknown) => [answer as Maps]
+  const answers: [keyof PromptLibrary, unknown[], string, (answer: unknown) => Maps[]][] = [
+    ['getTemplate', ['g', 't', true], template, one],
+    ['renameTemplate', ['g', 't', 'T'], template, one],
+    ['importTemplate', ['g', 'T', 'x', null], template, one],
+    ['fetchTemplateFromUrl', ['https://example.com/t.md'], `{"name":"T","content":"x","inputs":${inputPairs}}`, one],
+    ['getInstances', ['g', 't', true], `[${instance},${instance}]`, (answer) => answer as Maps[]],
+    ['getInstance', ['g', 't', 'v', true], instance, one],
+    ['createInstance', ['g', 't', 'V', '', 'x', new Map(), new Map(), true], instance, one],
+  ]
+
+  it.each(answers)('%s answers its maps as Maps in their order, every name kept', async (member, params, text, records) => {
+    invokeMock.mockResolvedValue(text)
+    const call = promptLibrary[member] as (...p: unknown[]) => Promise<unknown>
+    const answered = records(await call(...params))
+    expect(answered.length).toBeGreaterThan(0)
+    for (const record of answered) {
+      expect([...record.inputs!.keys()]).toEqual(names)
+      expect(record.inputs!.get('__proto__')).toEqual({ type: 'string', default: 2 })
+      if (text.includes('"values"')) expect([...record.values!]).toEqual(names.map((name) => [name, name]))
+    }
+  })
+
+  it('answers records without maps, and null, as they come', async () => {
+    invokeMock.mockResolvedValue('null')
+    await expect(promptLibrary.getTemplate('g', 't')).resolves.toBeNull()
+    invokeMock.mockResolvedValue('{"id":"t","name":"T","content":""}')
+    await expect(promptLibrary.getTemplate('g', 't')).resolves.toEqual({ id: 't', name: 'T', content: '' })
   })
 
   it('rejects with the plain error text', async () => {
@@ -115,6 +139,6 @@ describe('promptLibrary', () => {
       'invalid args `groupId` for command `get_template`: command get_template missing required key groupId',
     )
     // An undefined parameter has no JSON form and is left out, for the back end to name.
-    expect(invokeMock).toHaveBeenCalledWith('get_template', '{"templateId":"mail"}')
+    expect(invokeMock).toHaveBeenCalledWith('get_template', '{"templateId":"mail","mapsAsPairs":true}')
   })
 })

@@ -1,12 +1,27 @@
 import { invokeText } from '@/shell'
-import { readJson, writeJson } from './orderedJson'
+import { writeJson } from './orderedJson'
 import type { PromptLibrary } from './types'
 
-// The records' `inputs` and `values` members are maps of any name, kept in their order both ways.
-const MAP_MEMBERS = new Set(['inputs', 'values'])
-
+// Arguments are written with their maps in order (a `Map` as an object whose members follow it), as the back end
+// reads them; answers are plain JSON.
 function invoke<T>(cmd: string, args: Record<string, unknown>): Promise<T> {
-  return invokeText(cmd, writeJson(args)).then((text) => readJson(text, MAP_MEMBERS) as T)
+  return invokeText(cmd, writeJson(args)).then((text) => JSON.parse(text) as T)
+}
+
+// A record, a list of them, or null, with its maps of inputs and values as [name, value] pairs made `Map`s.
+function withMaps(answer: unknown): unknown {
+  if (Array.isArray(answer)) return answer.map(withMaps)
+  if (answer === null || typeof answer !== 'object') return answer
+  const record = answer as { inputs?: unknown; values?: unknown }
+  if (Array.isArray(record.inputs)) record.inputs = new Map(record.inputs)
+  if (Array.isArray(record.values)) record.values = new Map(record.values)
+  return record
+}
+
+// For the commands that answer records with maps: as JSON objects these would put digits-only names first, so they
+// are asked for as pairs in their order ("__proto__" is then a name like any other).
+function invokeWithMaps<T>(cmd: string, args: Record<string, unknown>): Promise<T> {
+  return invoke(cmd, { ...args, mapsAsPairs: true }).then(withMaps) as Promise<T>
 }
 
 // Arguments go out exactly as given; the back end checks them and its error text reaches the caller unchanged.
@@ -28,11 +43,11 @@ export const promptLibrary: PromptLibrary = {
   showGroupInFinder: (groupId) => invoke('show_group_in_finder', { groupId }),
   getTemplates: (groupId) => invoke('get_templates', { groupId }),
   getTemplate: (groupId, templateId, withVersion) =>
-    invoke('get_template', { groupId, templateId, ...ifGiven('withVersion', withVersion) }),
+    invokeWithMaps('get_template', { groupId, templateId, ...ifGiven('withVersion', withVersion) }),
   createTemplate: (groupId, name) => invoke('create_template', { groupId, name }),
   deleteTemplate: (groupId, templateId) => invoke('delete_template', { groupId, templateId }),
   renameTemplate: (groupId, templateId, newName, expectedVersion) =>
-    invoke('rename_template', { groupId, templateId, newName, ...ifGiven('expectedVersion', expectedVersion) }),
+    invokeWithMaps('rename_template', { groupId, templateId, newName, ...ifGiven('expectedVersion', expectedVersion) }),
   showTemplateInFinder: (groupId, templateId) => invoke('show_template_in_finder', { groupId, templateId }),
   saveTemplate: (groupId, templateId, name, content, inputs, expectedVersion) =>
     invoke('save_template', {
@@ -44,11 +59,11 @@ export const promptLibrary: PromptLibrary = {
       ...ifGiven('expectedVersion', expectedVersion),
     }),
   getInstances: (groupId, templateId, withVersion) =>
-    invoke('get_instances', { groupId, templateId, ...ifGiven('withVersion', withVersion) }),
+    invokeWithMaps('get_instances', { groupId, templateId, ...ifGiven('withVersion', withVersion) }),
   getInstance: (groupId, templateId, instanceId, withVersion) =>
-    invoke('get_instance', { groupId, templateId, instanceId, ...ifGiven('withVersion', withVersion) }),
+    invokeWithMaps('get_instance', { groupId, templateId, instanceId, ...ifGiven('withVersion', withVersion) }),
   createInstance: (groupId, templateId, name, description, content, inputs, values, withVersion) =>
-    invoke('create_instance', {
+    invokeWithMaps('create_instance', {
       groupId,
       templateId,
       name,
@@ -74,7 +89,7 @@ export const promptLibrary: PromptLibrary = {
     invoke('delete_instance', { groupId, templateId, instanceId }),
   checkICloudStatus: (folderPath) => invoke('check_icloud_status', { folderPath: folderPath ?? null }),
   forceICloudSync: (folderPath) => invoke('force_icloud_sync', { folderPath: folderPath ?? null }),
-  fetchTemplateFromUrl: (url) => invoke('fetch_template_from_url', { url }),
+  fetchTemplateFromUrl: (url) => invokeWithMaps('fetch_template_from_url', { url }),
   importTemplate: (groupId, name, content, inputs) =>
-    invoke('import_template', { groupId, name, content, inputs: inputs ?? null }),
+    invokeWithMaps('import_template', { groupId, name, content, inputs: inputs ?? null }),
 }
