@@ -48,6 +48,14 @@ describe('useTrailingText', () => {
     expect(shown()).toBe('b')
   })
 
+  it('starts with a short text at once and with a long one after the first frame', async () => {
+    expect(follow('a').shown()).toBe('a')
+    const { shown } = follow(long)
+    expect(shown()).toBe('')
+    await vi.runAllTimersAsync()
+    expect(shown()).toBe(long)
+  })
+
   it('leaves nothing behind once its owner is gone', async () => {
     const { source, shown, wrapper } = follow('a')
     source.value = long

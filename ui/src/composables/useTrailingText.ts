@@ -9,7 +9,7 @@ export const TRAILING_LENGTH = 200_000
  * hold the caret back; this way it catches up as soon as the typing leaves it time.
  */
 export function useTrailingText(source: Ref<string>): Ref<string> {
-  const shown = shallowRef(source.value)
+  const shown = shallowRef('')
   let frame = 0
   let task: ReturnType<typeof setTimeout> | undefined
   const cancel = () => {
@@ -18,7 +18,7 @@ export function useTrailingText(source: Ref<string>): Ref<string> {
     frame = 0
     task = undefined
   }
-  watch(source, (text) => {
+  const follow = (text: string) => {
     if (text.length < TRAILING_LENGTH) {
       cancel()
       shown.value = text
@@ -33,7 +33,9 @@ export function useTrailingText(source: Ref<string>): Ref<string> {
         shown.value = source.value
       })
     })
-  })
+  }
+  // A long text it starts with trails too: an editor opening a long template paints its text area first.
+  watch(source, follow, { immediate: true })
   onBeforeUnmount(cancel)
   return shown
 }
