@@ -47,7 +47,9 @@ int run_app(int argc, char** argv)
     builder.component(std::move(dialog));
     builder.component(std::make_unique<OpenerComponent>(opener_url_scope()));
     builder.component(std::make_unique<DeepLinkComponent>(args,
-        [&deep_link_state](App& app, std::vector<std::string> const& args) { handle_link_arguments(app, deep_link_state, args); }));
+        [&deep_link_state](App& app, std::vector<std::string> const& args) {
+            handle_start_arguments(app, deep_link_state, args);
+        }));
     builder.component(std::make_unique<UpdaterComponent>());
     builder.component(std::make_unique<ProcessComponent>());
     builder.setup(app_setup);

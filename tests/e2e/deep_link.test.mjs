@@ -8,12 +8,14 @@ import { TIMEOUT, app, appForTests, invokeFromPage } from './harness.mjs'
 
 const link = (address) => `quillforge://import?url=${encodeURIComponent(address)}`
 const firstAddress = 'https://127.0.0.1:9/first.md'
+// The system hands a link over as written; its scheme in capitals is still ours (only later launches compare bytes).
+const firstLink = link(firstAddress).replace('quillforge', 'QUILLFORGE')
 
 let session
 let probe
 
 const run = appForTests(
-  { program: { binary: app, args: ['--automation', link(firstAddress)] }, probe: true },
+  { program: { binary: app, args: ['--automation', firstLink] }, probe: true },
   async () => {
     ;({ session, probe } = run)
     await session.browser.waitUntil(() =>

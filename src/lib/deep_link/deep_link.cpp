@@ -4,6 +4,8 @@
 #include "lib/deep_link/import_link.hpp"
 #include "shell/app.hpp"
 
+#include <cstddef>
+
 namespace quillforge {
 
 void handle_deep_link_url(App& app, DeepLinkState& state, std::string_view link)
@@ -18,12 +20,10 @@ void handle_deep_link_url(App& app, DeepLinkState& state, std::string_view link)
 
 void emit_import_template(App& app, std::string url) { app.emit("deep-link:import-template", Json(std::move(url))); }
 
-void handle_link_arguments(App& app, DeepLinkState& state, std::vector<std::string> const& args)
+void handle_start_arguments(App& app, DeepLinkState& state, std::vector<std::string> const& args)
 {
-    for (auto const& arg : args) {
-        if (is_link_argument(arg))
-            handle_deep_link_url(app, state, arg);
-    }
+    for (std::size_t i = 1; i < args.size(); ++i)
+        handle_deep_link_url(app, state, args[i]);
 }
 
 void on_second_instance(App& app, DeepLinkState& state, std::vector<std::string> const& args)
@@ -38,7 +38,10 @@ void on_second_instance(App& app, DeepLinkState& state, std::vector<std::string>
         main->show();
         main->set_focus();
     });
-    handle_link_arguments(app, state, args);
+    for (auto const& arg : args) {
+        if (is_link_argument(arg))
+            handle_deep_link_url(app, state, arg);
+    }
 }
 
 }

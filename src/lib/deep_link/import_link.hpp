@@ -6,8 +6,8 @@
 
 namespace quillforge {
 
-// Whether an argument of a launch is to be taken as a link: it begins with the scheme and "://", compared byte for
-// byte, so case matters. Both the first launch's and a later launch's arguments are sorted by this.
+// Whether an argument of a later launch is to be taken as a link: it begins with the scheme and "://", compared
+// byte for byte, so case matters.
 bool is_link_argument(std::string_view argument);
 
 // The template address that an import link carries, or none when the link is not one we take:
