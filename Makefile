@@ -37,7 +37,7 @@ package: deps
 
 # make fuzz FUZZ_SECONDS=600
 FUZZ_SECONDS ?= 60
-fuzz:
+fuzz: deps
 	@scripts/run-fuzz $(FUZZ_SECONDS)
 
 install:
