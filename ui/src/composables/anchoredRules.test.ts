@@ -1,6 +1,6 @@
 import { marked } from 'marked'
 import { describe, expect, it } from 'vitest'
-import { seededRandom } from '@/testing/seededRandom'
+import { randomTexts } from '@/testing/randomTexts'
 import { anchorLexerRules, isAnchored, linearTextRule, setextHeadingGate } from './anchoredRules'
 
 const CORPUS = [
@@ -101,10 +101,7 @@ describe('the inline text rule', () => {
     const rewritten = (marked.Lexer.rules.inline.breaks as unknown as Record<string, RegExp>).text
     expect(rewritten.source, "the pinned marked's text rule lost the stop that linearTextRule rewrites").not.toBe(original.source)
     const shape = (match: RegExpExecArray | null) => JSON.stringify(match && [...match, match.index])
-    const next = seededRandom(7)
-    for (let round = 0; round < 100_000; round++) {
-      let text = ''
-      for (let count = 1 + Math.floor(next() * 12); count > 0; count--) text += PIECES[Math.floor(next() * PIECES.length)]
+    for (const [round, text] of randomTexts(7, PIECES, 100_000)) {
       const expected = shape(original.exec(text))
       if (shape(rewritten.exec(text)) !== expected) expect({ round, text, match: shape(rewritten.exec(text)) }).toEqual({ round, text, match: expected })
     }

@@ -3,7 +3,7 @@ import { createBlockRenderer } from '@/composables/useMarkdown'
 import { annotateConditionals } from '@/engine'
 import { fillValuesWithMarkers } from '@/engine/placeholders'
 import { mapOf } from '@/testing/maps'
-import { seededRandom } from '@/testing/seededRandom'
+import { randomTexts } from '@/testing/randomTexts'
 import { createMarkerConverter, markersToHtml, replaceLabelled } from './previewMarkup'
 
 const activeOpen = (label: string) =>
@@ -70,11 +70,8 @@ describe('replaceLabelled', () => {
     const [start, end] = ['%%S%%', '%%E%%']
     const pattern = /%%S%%(.*?)%%E%%/g
     const pieces = [start, end, '%%', '%', 'S', 'E', 'a', ' ', '\n', '\r', '\u2028', '\u2029']
-    const next = seededRandom(31)
     const markup = (label: string) => `<${label}>`
-    for (let round = 0; round < 100_000; round++) {
-      let text = ''
-      for (let count = 1 + Math.floor(next() * 10); count > 0; count--) text += pieces[Math.floor(next() * pieces.length)]
+    for (const [round, text] of randomTexts(31, pieces, 100_000, 10)) {
       const expected = text.replace(pattern, (_match, label: string) => markup(label))
       const actual = replaceLabelled(text, start, end, markup)
       if (actual !== expected) expect({ round, text, actual }).toEqual({ round, text, actual: expected })
