@@ -23,8 +23,11 @@ describe('hostile texts', () => {
     ['a placeholder with blanks and no close', `{{${blanks}x`],
     ['a placeholder name with no close', `{{ ${'a'.repeat(100_000)}`],
     ['blanks inside a line', `a${blanks}x`],
-    ['block markers without their label end', `${'%%BLOCK_ACTIVE_START%%'.repeat(5_000)}\n%%BLOCK_LABEL_END%%`],
+    ['block markers without their label end', `${'%%BLOCK_ACTIVE_START%%'.repeat(50_000)}\n%%BLOCK_LABEL_END%%`],
     ['angle brackets', '<'.repeat(100_000)],
+    // Emphasis, links and addresses: marked read the rest of the line again at each token or opener.
+    ['letters cut by underscores, an email address to the text rule', '__a'.repeat(100_000)],
+    ['address characters before an @ with no domain', `${'a_'.repeat(100_000)}@`],
   ])('%s', (_name, text) => {
     const values = mapOf({ a: 'x', x: '' })
     for (const run of [

@@ -1,4 +1,6 @@
 import { type MarkedExtension, marked } from 'marked'
+import { addressStops } from './addressStops'
+import { inlinePassTracking } from './inlinePasses'
 
 /**
  * The window's script engine does not stop at the start of the text for some patterns that begin with `^` (a group
@@ -97,5 +99,5 @@ export function linearTextRule() {
 export function speedUpLexer() {
   linearTextRule()
   anchorLexerRules()
-  marked.use(setextHeadingGate)
+  marked.use(setextHeadingGate, inlinePassTracking, addressStops)
 }
