@@ -28,6 +28,14 @@ describe('hostile texts', () => {
     // Emphasis, links and addresses: marked read the rest of the line again at each token or opener.
     ['letters cut by underscores, an email address to the text rule', '__a'.repeat(100_000)],
     ['address characters before an @ with no domain', `${'a_'.repeat(100_000)}@`],
+    ['web addresses cut by underscores', 'www._'.repeat(40_000)],
+    ['underscore openers that nothing closes', ' _a_b'.repeat(40_000)],
+    ['underscore openers and one closer at the end', `${'_a '.repeat(40_000)}a_`],
+    ['asterisk openers and one closer at the end', `${'*a '.repeat(40_000)}a*`],
+    ['lines that each open strong emphasis', `${'__a'.repeat(33)}_\n`.repeat(10_000)],
+    ['a run of underscores before a closer', `${'_'.repeat(100_000)}a_`],
+    ['asterisks hidden in a link text, and a closer after', `[${'*'.repeat(100_000)}](<b) a*`],
+    ['strikethrough openers and a closer of another length', `${' ~a'.repeat(40_000)} a~~`],
   ])('%s', (_name, text) => {
     const values = mapOf({ a: 'x', x: '' })
     for (const run of [

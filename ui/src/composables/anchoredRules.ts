@@ -1,5 +1,6 @@
 import { type MarkedExtension, marked } from 'marked'
 import { addressStops } from './addressStops'
+import { emphasisGate } from './emphasisGate'
 import { inlinePassTracking } from './inlinePasses'
 
 /**
@@ -99,5 +100,5 @@ export function linearTextRule() {
 export function speedUpLexer() {
   linearTextRule()
   anchorLexerRules()
-  marked.use(setextHeadingGate, inlinePassTracking, addressStops)
+  marked.use(setextHeadingGate, inlinePassTracking, addressStops, emphasisGate)
 }

@@ -24,6 +24,9 @@ describe("the renderer's lexer", () => {
     for (const part of [TEXT_LOCAL_PART, TEXT_ADDRESS_AHEAD, TEXT_ADDRESS_STOP])
       expect(inline.breaks.text.source, `${changed} (addressStops.ts)`).toContain(part)
     expect(inline.breaks.url.source, `${changed} (addressStops.ts)`).toContain(URL_ADDRESS)
+    // emphasisGate.ts: the closing rules' first alternative is the one read only at the start.
+    for (const rule of [inline.breaks.emStrongRDelimAst, inline.breaks.emStrongRDelimUnd])
+      expect(rule.source.slice(0, rule.source.indexOf('|')), `${changed} (emphasisGate.ts)`).toMatch(/^\^\[\^_\*\]\*\?[^|]*\(\?=(__|\\\*\\\*)\)$/)
   })
 
   // Each text of up to 16 pieces: 60,000 of delimiter runs among the constructs that hide or end them, and 60,000 of
