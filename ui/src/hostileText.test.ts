@@ -36,6 +36,7 @@ describe('hostile texts', () => {
     ['a run of underscores before a closer', `${'_'.repeat(100_000)}a_`],
     ['asterisks hidden in a link text, and a closer after', `[${'*'.repeat(100_000)}](<b) a*`],
     ['strikethrough openers and a closer of another length', `${' ~a'.repeat(40_000)} a~~`],
+    ['runs of 1, 2, 3, … backticks', Array.from({ length: 2_000 }, (_, index) => `a${'`'.repeat(index + 1)}`).join('')],
   ])('%s', (_name, text) => {
     const values = mapOf({ a: 'x', x: '' })
     for (const run of [

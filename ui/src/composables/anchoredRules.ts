@@ -1,4 +1,5 @@
 import { type MarkedExtension, marked } from 'marked'
+import { codeSpanGate } from './codeSpanGate'
 import { addressStops } from './addressStops'
 import { emphasisGate } from './emphasisGate'
 import { inlinePassTracking } from './inlinePasses'
@@ -100,5 +101,5 @@ export function linearTextRule() {
 export function speedUpLexer() {
   linearTextRule()
   anchorLexerRules()
-  marked.use(setextHeadingGate, inlinePassTracking, addressStops, emphasisGate)
+  marked.use(setextHeadingGate, inlinePassTracking, addressStops, emphasisGate, codeSpanGate)
 }

@@ -1,4 +1,5 @@
 import { Lexer, type MarkedExtension, type MarkedOptions, type Token } from 'marked'
+import { withLinearCodeMask } from './codeSpanMask'
 
 /**
  * The text of one inline run of the lexer (a paragraph's, or an emphasis's inside it). Tokenizers see only the rest of
@@ -26,9 +27,15 @@ export class InlinePass {
   }
 }
 
-/** A lexer that keeps the stack of the inline runs it is in. */
+/** A lexer that keeps the stack of the inline runs it is in, and masks code spans in one reading. */
 class PassLexer extends Lexer {
   readonly passes: InlinePass[] = []
+
+  constructor(options?: MarkedOptions) {
+    super(options)
+    const tokenizer = this.options.tokenizer!
+    tokenizer.rules = withLinearCodeMask(tokenizer.rules)
+  }
 
   override inlineTokens(src: string, tokens?: Token[]): Token[] {
     this.passes.push(new InlinePass(src))

@@ -1,6 +1,7 @@
 import { marked, Marked } from 'marked'
 import { describe, expect, it } from 'vitest'
 import { randomTexts } from '@/testing/randomTexts'
+import { CODE_MASK_SOURCE } from './codeSpanMask'
 import { TEXT_ADDRESS_AHEAD, TEXT_ADDRESS_STOP, TEXT_LOCAL_PART, URL_ADDRESS } from './addressStops'
 // The page's renderer: the shared marked with the lexer changes.
 import './useMarkdown'
@@ -24,6 +25,7 @@ describe("the renderer's lexer", () => {
     for (const part of [TEXT_LOCAL_PART, TEXT_ADDRESS_AHEAD, TEXT_ADDRESS_STOP])
       expect(inline.breaks.text.source, `${changed} (addressStops.ts)`).toContain(part)
     expect(inline.breaks.url.source, `${changed} (addressStops.ts)`).toContain(URL_ADDRESS)
+    expect(inline.breaks.anyPunctuationOutsideCode.source, `${changed} (codeSpanMask.ts)`).toBe(CODE_MASK_SOURCE)
     // emphasisGate.ts: the closing rules' first alternative is the one read only at the start.
     for (const rule of [inline.breaks.emStrongRDelimAst, inline.breaks.emStrongRDelimUnd])
       expect(rule.source.slice(0, rule.source.indexOf('|')), `${changed} (emphasisGate.ts)`).toMatch(/^\^\[\^_\*\]\*\?[^|]*\(\?=(__|\\\*\\\*)\)$/)
