@@ -8,9 +8,15 @@ import { dialogButton } from './selectors.mjs'
 const body = `{% if${' '.repeat(20_000)}a\n\nWrite about {{ topic }}.`
 const TEMPLATE = `---\nname: "Blanks"\n---\n\n${body}\n`
 
+// A megabyte of lines, one paragraph, each holding what the markdown lexer read again at every token or opener:
+// underscores in address characters, openers without closers, web addresses cut short, a marker. Minutes once.
+const line = '%%BLOCK_ACTIVE_START%% __a_b _a *a ~a www._ a_b '.repeat(2)
+const delimitersBody = `${`${line}\n`.repeat(10_000)}\nWrite about {{ topic }}.`
+const DELIMITERS = `---\nname: "Delimiters"\n---\n\n${delimitersBody}\n`
+
 let browser
 
-const run = appForTests({ library: { work: { blanks: TEMPLATE } } }, async () => {
+const run = appForTests({ library: { work: { blanks: TEMPLATE, delimiters: DELIMITERS } } }, async () => {
   browser = run.browser
 })
 
@@ -24,21 +30,26 @@ async function waitUntil(condition, what) {
   await browser.waitUntil(condition, { timeoutMsg: `never: ${what}` })
 }
 
+// The open template's text area holds `text` and its preview the last line; a key typed at the end reaches both.
+async function expectEditorFollowsKey(text) {
+  await waitUntil(async () => (await textareaValue()) === text, 'the text area held the template')
+  await waitUntil(async () => (await shownText('[data-preview]')).includes('Write about {{ topic }}.'), 'the preview')
+
+  await browser.execute(() => {
+    const area = document.querySelector('textarea')
+    area.focus()
+    area.setSelectionRange(area.value.length, area.value.length)
+  })
+  await browser.keys('!')
+  await waitUntil(async () => (await textareaValue()) === `${text}!`, 'the typed key reached the text')
+  await waitUntil(async () => (await shownText('[data-preview]')).includes('{{ topic }}.!'), 'the preview showed the key')
+}
+
 describe('a template holding an if and a long run of blanks', () => {
   it('opens in the editor, whose text and preview follow a typed key', async () => {
     await click('//button[.//*[normalize-space()="work"]]')
     await click('//button[.//*[normalize-space()="Blanks"]]')
-    await waitUntil(async () => (await textareaValue()) === body, 'the text area held the template')
-    await waitUntil(async () => (await shownText('[data-preview]')).includes('Write about {{ topic }}.'), 'the preview')
-
-    await browser.execute(() => {
-      const area = document.querySelector('textarea')
-      area.focus()
-      area.setSelectionRange(area.value.length, area.value.length)
-    })
-    await browser.keys('!')
-    await waitUntil(async () => (await textareaValue()) === `${body}!`, 'the typed key reached the text')
-    await waitUntil(async () => (await shownText('[data-preview]')).includes('{{ topic }}.!'), 'the preview showed the key')
+    await expectEditorFollowsKey(body)
     await screenshotBothThemes(browser, 'hostile-template-editor')
   })
 
@@ -59,5 +70,16 @@ describe('a template holding an if and a long run of blanks', () => {
     }, 'the copied prompt')
     assert.ok(copied.startsWith('{% if'))
     await screenshotBothThemes(browser, 'hostile-template-variation')
+  })
+})
+
+describe('a megabyte of lines full of emphasis delimiters and addresses', () => {
+  it('opens in the editor, whose preview shows it and follows a typed key', async () => {
+    await click('//button[.//*[normalize-space()="Delimiters"]]')
+    // The template before holds unsaved edits.
+    await browser.waitUntil(() => browser.execute(() => !!document.querySelector('[role="dialog"]')))
+    await click(dialogButton('Discard'))
+    await clickButton('Edit')
+    await expectEditorFollowsKey(delimitersBody)
   })
 })
