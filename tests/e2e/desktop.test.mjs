@@ -1,16 +1,15 @@
 // What the desktop shows around the page: the web view's context menu on a real right click, the About box, and
 // the report of an update check chosen from the menu. The menu probe reads the native menus and dialogs.
 import assert from 'node:assert/strict'
-import { execFileSync, spawnSync } from 'node:child_process'
+import { execFileSync } from 'node:child_process'
 import { after, describe, it } from 'node:test'
 import {
   appForTests,
   invokeFromPage,
-  pause,
   screenPoint,
   screenshotBothThemes,
   screenshotFile,
-  TIMEOUT,
+  windowFlags,
   xdotoolOn,
 } from './harness.mjs'
 
@@ -29,36 +28,36 @@ const run = appForTests(
 
 const xdotool = (...args) => xdotoolOn(xvfb.display, ...args)
 
-
-// The items of the open popup menus, once the menu has had time to open; [] when none opened.
-async function openMenus() {
-  await pause(1000)
-  const menus = (await probe.report()).filter((line) => line.startsWith('menu: '))
-  return menus.map((line) =>
-    line
-      .slice('menu: '.length)
-      .split('|')
-      .map((item) => item.replaceAll('_', '')),
-  )
-}
-
-async function rightClick(selector) {
+// Right-clicks the centre of `selector` and answers the items of the popup menus open once the web view has
+// offered its context menu for that click; [] when none opened. The offer is counted before the app's handler
+// decides, and the menu it lets through is open when the handler returns, so a report that counts the offer shows
+// that menu or, when it shows none, that none will open.
+async function menusAfterRightClick(selector) {
+  const { contextMenus } = await probe.report()
   const { x, y } = await screenPoint(session.browser, selector)
   xdotool('mousemove', String(x), String(y))
   xdotool('click', '3')
+  const { menus } = await probe.until((report) => report.contextMenus > contextMenus && report, 'the context menu\'s offer')
+  return menus.map((items) => items.map((item) => item.replaceAll('_', '')))
+}
+
+// Closes the open popup menus with Escape, and waits until they are gone: a key still on its way when the About box
+// opens would reach that modal box instead.
+async function closeMenus() {
+  if ((await probe.report()).menus.length === 0) return
+  xdotool('key', 'Escape')
+  await probe.until((report) => report.menus.length === 0, 'the menus to close')
 }
 
 describe('the web view\'s context menu', () => {
-  after(() => spawnSync('xdotool', ['key', 'Escape'], { env: { ...process.env, DISPLAY: xvfb.display } }))
+  after(closeMenus)
 
   it('shows nothing on a right click outside a text field', async () => {
-    await rightClick('[data-drag-region]')
-    assert.deepEqual(await openMenus(), [])
+    assert.deepEqual(await menusAfterRightClick('[data-drag-region]'), [])
   })
 
   it('offers only editing in a text field', async () => {
-    await rightClick('input')
-    const menus = await openMenus()
+    const menus = await menusAfterRightClick('input')
     assert.equal(menus.length, 1, JSON.stringify(menus))
     const [items] = menus
     for (const wanted of ['Cut', 'Copy', 'Paste', 'Select All']) assert.ok(items.includes(wanted), JSON.stringify(items))
@@ -66,24 +65,27 @@ describe('the web view\'s context menu', () => {
     assert.deepEqual(items.filter((item) => !editing.has(item)), [])
     assert.notEqual(items[0], '-')
     assert.notEqual(items.at(-1), '-')
-    xdotool('key', 'Escape')
+    await closeMenus()
   })
 })
 
 describe('the About box', () => {
   it('shows the app\'s icon', async () => {
     probe.choose('About Quillforge')
-    let about
-    for (const deadline = Date.now() + TIMEOUT; !about && Date.now() < deadline; await pause(200))
-      about = (await probe.report()).find((line) => line.startsWith('about-logo: '))
-    assert.equal(about, 'about-logo: 64x64')
+    // Drawn, so that the picture below shows it.
+    const { aboutLogos } = await probe.until((report) => {
+      const flags = windowFlags(report, 'About Quillforge')
+      return flags.has('mapped') && flags.has('drawn') && report
+    }, 'the About box to be drawn')
+    assert.deepEqual(aboutLogos, ['64x64'])
     const box = xdotool('search', '--sync', '--onlyvisible', '--name', '^About Quillforge$').split('\n')[0]
-    await pause(500)
     execFileSync('import', ['-window', 'root', '-crop', '1280x800+0+0', '+repage', screenshotFile('about-dark')], {
       env: { ...process.env, DISPLAY: xvfb.display },
     })
     xdotool('windowfocus', '--sync', box)
     xdotool('key', 'Escape')
+    // Modal while it is open: gone before the page is used again.
+    await probe.until((report) => !report.windows.some((window) => window.text === 'About Quillforge'), 'the About box to close')
   })
 })
 

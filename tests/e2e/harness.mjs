@@ -206,9 +206,10 @@ export function appProcesses(home, program = app) {
   return processesWithHome(home, realpathSync(program))
 }
 
+// Answers what `condition` (which may be async) answers once that is true.
 export async function waitFor(condition, what, deadline = Date.now() + TIMEOUT) {
   for (;;) {
-    const value = condition()
+    const value = await condition()
     if (value) return value
     if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`)
     await new Promise((resolve) => setTimeout(resolve, 100))
@@ -321,10 +322,34 @@ export function focusAppWindow(display, { wait = false } = {}) {
   xdotoolOn(display, 'windowfocus', '--sync', window)
 }
 
+// The probe's report (its lines are described in tests/e2e/probe_report.c) read into { menus: [[item, ...]],
+// aboutLogos: ['64x64'], windows: [{ text: title, flags: Set }], chooser: { folder, location: { text, flags } },
+// pointer: 'grabbed' or 'free', contextMenus: count }.
+function readReport(lines) {
+  const report = { menus: [], aboutLogos: [], windows: [], chooser: undefined }
+  const flagged = (value) => {
+    const cut = value.indexOf(' | ')
+    return { flags: new Set(value.slice(0, cut).split(' ').filter(Boolean)), text: value.slice(cut + ' | '.length) }
+  }
+  for (const line of lines) {
+    const cut = line.indexOf(': ')
+    const [key, value] = [line.slice(0, cut), line.slice(cut + ': '.length)]
+    if (key === 'menu') report.menus.push(value.split('|'))
+    else if (key === 'about-logo') report.aboutLogos.push(value)
+    else if (key === 'window') report.windows.push(flagged(value))
+    else if (key === 'chooser-folder') report.chooser = { folder: value }
+    else if (key === 'chooser-location') report.chooser.location = flagged(value)
+    else if (key === 'pointer') report.pointer = value
+    else if (key === 'context-menus') report.contextMenus = Number(value)
+  }
+  return report
+}
+
 // The menu probe (tests/e2e/menu_probe.c) for an app started with `env` added to its environment: `choose(title)`
 // has it choose the menu item with that title, and fails at once when the probe is not there; `closeWindow()`
-// closes the main window as its close button does; `report()` answers the lines the probe writes about the open
-// popup menus ("menu: Cut|Copy|-|Select All") and About dialogs ("about-logo: 64x64").
+// closes the main window as its close button does; `report()` answers what the app shows that the page cannot see
+// (see readReport), written a turn of the app's main loop after it is asked for; `until(pick, what)` takes reports
+// until `pick` answers something true for one, and answers that.
 export function menuProbe() {
   const fifo = join(process.env.TMPDIR ?? '/tmp', `qf-menu-probe-${process.pid}-${Math.random().toString(36).slice(2)}`)
   spawnSync('mkfifo', [fifo])
@@ -334,21 +359,26 @@ export function menuProbe() {
     closeSync(fd)
   }
   let reports = 0
+  const report = async () => {
+    const file = `${fifo}.report-${++reports}`
+    send(`:report ${file}`)
+    await waitFor(() => existsSync(file), 'the menu probe\'s report')
+    const lines = readFileSync(file, 'utf8').split('\n').filter(Boolean)
+    rmSync(file)
+    return readReport(lines)
+  }
   return {
     env: { GTK_MODULES: process.env.QF_MENU_PROBE, QF_MENU_PROBE_FIFO: fifo },
     choose: (title) => send(title),
     closeWindow: () => send(':close'),
-    async report() {
-      const file = `${fifo}.report-${++reports}`
-      send(`:report ${file}`)
-      await waitFor(() => existsSync(file), 'the menu probe\'s report')
-      const lines = readFileSync(file, 'utf8').split('\n').filter(Boolean)
-      rmSync(file)
-      return lines
-    },
+    report,
+    until: (pick, what) => waitFor(async () => pick(await report()), what),
     remove: () => rmSync(fifo, { force: true }),
   }
 }
+
+// The flags the probe's `report` gives the shown window titled `title` (an empty set while there is none).
+export const windowFlags = (report, title) => report.windows.find((window) => window.text === title)?.flags ?? new Set()
 
 // Drives the real GTK folder chooser, which the app opens as a window of its own. The path is pasted with a
 // trailing "/" so that the location field's completion cannot race the typing; the completion it then offers is

@@ -2,10 +2,10 @@
 // title, one per line written to the FIFO named by QF_MENU_PROBE_FIFO, as a click on the item would. A submenu's
 // title opens that submenu with its first item selected, as its mnemonic key would. Two lines are commands instead:
 // ":close" closes the main window as its close button does (no window manager runs under Xvfb to draw one), and
-// ":report PATH" writes to PATH what the app shows that the page cannot see: the items of each open popup menu and
-// the logo of an open About dialog.
+// ":report PATH" writes to PATH what the app shows that the page cannot see (probe_report.c).
+#include "probe_report.h"
+
 #include <fcntl.h>
-#include <glib/gstdio.h>
 #include <gtk/gtk.h>
 #include <string.h>
 
@@ -41,48 +41,6 @@ static gboolean activate_in(GtkWidget* widget, char const* title)
     return FALSE;
 }
 
-static void report_menu_item(GtkWidget* widget, gpointer data)
-{
-    GString* line = data;
-    if (!GTK_IS_MENU_ITEM(widget) || !gtk_widget_get_visible(widget))
-        return;
-    char const* label = gtk_menu_item_get_label(GTK_MENU_ITEM(widget));
-    g_string_append_printf(line, "%s%s", line->len ? "|" : "", GTK_IS_SEPARATOR_MENU_ITEM(widget) ? "-" : label ? label : "");
-}
-
-// One line per open popup menu ("menu: Cut|Copy|-|Select All") and per About dialog ("about-logo: 64x64" or
-// "about-logo: none"), written whole with a rename so that the reader never sees half of it.
-static void report(char const* path)
-{
-    GString* out = g_string_new(NULL);
-    GList* windows = gtk_window_list_toplevels();
-    for (GList* it = windows; it; it = it->next) {
-        GtkWidget* window = it->data;
-        if (!gtk_widget_get_visible(window))
-            continue;
-        GtkWidget* child = gtk_bin_get_child(GTK_BIN(window));
-        if (child && GTK_IS_MENU(child)) {
-            GString* line = g_string_new(NULL);
-            gtk_container_foreach(GTK_CONTAINER(child), report_menu_item, line);
-            g_string_append_printf(out, "menu: %s\n", line->str);
-            g_string_free(line, TRUE);
-        }
-        if (GTK_IS_ABOUT_DIALOG(window)) {
-            GdkPixbuf* logo = gtk_about_dialog_get_logo(GTK_ABOUT_DIALOG(window));
-            if (logo)
-                g_string_append_printf(out, "about-logo: %dx%d\n", gdk_pixbuf_get_width(logo), gdk_pixbuf_get_height(logo));
-            else
-                g_string_append(out, "about-logo: none\n");
-        }
-    }
-    g_list_free(windows);
-    gchar* partial = g_strconcat(path, ".part", NULL);
-    if (g_file_set_contents(partial, out->str, -1, NULL))
-        g_rename(partial, path);
-    g_free(partial);
-    g_string_free(out, TRUE);
-}
-
 static void close_main_window(void)
 {
     GList* windows = gtk_window_list_toplevels();
@@ -111,7 +69,7 @@ static gboolean on_line(GIOChannel* channel, GIOCondition condition, gpointer da
             continue;
         }
         if (g_str_has_prefix(line, ":report ")) {
-            report(line + strlen(":report "));
+            probe_report_later(line + strlen(":report "));
             g_free(line);
             line = NULL;
             continue;
@@ -146,6 +104,7 @@ G_MODULE_EXPORT void gtk_module_init(gint* argc, gchar*** argv)
     int fd = open(fifo, O_RDWR | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return;
+    probe_report_watch();
     GIOChannel* channel = g_io_channel_unix_new(fd);
     g_io_channel_set_flags(channel, G_IO_FLAG_NONBLOCK, NULL);
     g_io_add_watch(channel, G_IO_IN, on_line, NULL);
