@@ -380,28 +380,46 @@ export function menuProbe() {
 // The flags the probe's `report` gives the shown window titled `title` (an empty set while there is none).
 export const windowFlags = (report, title) => report.windows.find((window) => window.text === title)?.flags ?? new Set()
 
-// Drives the real GTK folder chooser, which the app opens as a window of its own. The path is pasted with a
-// trailing "/" so that the location field's completion cannot race the typing; the completion it then offers is
-// deleted, and Enter takes the folder itself. Home first: in its start view (recent files) Enter does nothing.
-export async function chooseFolderInPicker(display, folder) {
+// Drives the real GTK folder chooser, which the app opens as a window of its own, with real keys. The app is given
+// as appForTests answers it: its X server, its menu probe and its session. Each key waits until the probe reports
+// that the chooser shows what the last one did. Home first: in its start view (recent files) Enter does nothing. The
+// path is pasted with a trailing "/" so that the location field's completion cannot race the typing; the completion
+// it offers once it has read the folder is deleted, and Enter takes the folder itself.
+export async function chooseFolderInPicker({ xvfb: { display }, probe, session: { home } }, folder) {
   const env = { ...process.env, DISPLAY: display }
   const xdotool = (...args) => xdotoolOn(display, ...args)
+  const chooserShows = (what, pick) => probe.until((report) => report.chooser && pick(report.chooser, report), what)
   const chooser = xdotool('search', '--sync', '--onlyvisible', '--name', '^Select Folder$').split('\n')[0]
   // No window manager runs under Xvfb: the chooser gets the keyboard only when given it.
   xdotool('windowfocus', chooser)
-  await pause(300)
+  await chooserShows('the chooser to have the keyboard', (_, report) => windowFlags(report, 'Select Folder').has('focused'))
   xdotool('key', '--clearmodifiers', 'alt+Home')
-  await pause(300)
+  await chooserShows('the chooser to show the home folder', ({ folder }) => folder === home)
   xdotool('key', '--clearmodifiers', 'ctrl+l')
-  const clipboard = spawn('xclip', ['-selection', 'clipboard', '-loops', '1'], { env, stdio: ['pipe', 'ignore', 'ignore'] })
-  clipboard.stdin.end(`${folder}/`)
-  await pause(300)
-  xdotool('key', '--clearmodifiers', 'ctrl+v')
-  await pause(800)
-  xdotool('key', 'Delete')
-  await pause(300)
-  xdotool('key', 'Return')
-  clipboard.kill()
+  await chooserShows('the location field', ({ location }) => location?.flags.has('focused'))
+  // In the foreground (-quiet), so that killing it ends it; the clipboard reads back the path once it serves it.
+  const text = `${folder}/`
+  const clipboard = spawn('xclip', ['-quiet', '-selection', 'clipboard'], { env, stdio: ['pipe', 'ignore', 'ignore'] })
+  const served = () => {
+    try {
+      return systemClipboard(display) === text
+    } catch {
+      return false
+    }
+  }
+  try {
+    clipboard.stdin.end(text)
+    await waitFor(served, 'the path on the clipboard')
+    xdotool('key', '--clearmodifiers', 'ctrl+v')
+    await chooserShows('the pasted path, its completion settled', ({ location }) =>
+      location.text.startsWith(text) && location.flags.has('completed'),
+    )
+    xdotool('key', 'Delete')
+    await chooserShows('the path without its completion', ({ location }) => location.text === text)
+    xdotool('key', 'Return')
+  } finally {
+    clipboard.kill()
+  }
 }
 
 // The rendered text of the first element that `selector` finds ('' when there is none). WebKit's driver answered
@@ -435,6 +453,8 @@ export function systemClipboard(display) {
   return execFileSync('xclip', ['-selection', 'clipboard', '-o'], {
     env: { ...process.env, DISPLAY: display },
     encoding: 'utf8',
+    // An empty clipboard's complaint goes into the error thrown rather than the test's output.
+    stdio: 'pipe',
     timeout: TIMEOUT,
   })
 }

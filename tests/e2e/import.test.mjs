@@ -9,6 +9,7 @@ import {
   app,
   chooseFolderInPicker,
   makeLibrary,
+  menuProbe,
   screenshot,
   screenshotBothThemes,
   setTheme,
@@ -139,15 +140,18 @@ describe('import into the running app', () => {
 
 describe('a link given to the first launch without a library folder', () => {
   let session
+  let probe
   let library
 
   before(async () => {
     library = makeLibrary({ drafts: {} })
-    session = await startApp(xvfb.display, { binary: app, args: ['--automation', link('/review.md')] })
+    probe = menuProbe()
+    session = await startApp(xvfb.display, { binary: app, args: ['--automation', link('/review.md')] }, probe.env)
   })
 
   after(async () => {
     await session?.stop()
+    probe?.remove()
     library?.remove()
   })
 
@@ -157,7 +161,7 @@ describe('a link given to the first launch without a library folder', () => {
     await select.waitForDisplayed()
     assert.equal(await dialog(browser).isExisting(), false)
     await select.click()
-    await chooseFolderInPicker(xvfb.display, library.root)
+    await chooseFolderInPicker({ xvfb, probe, session }, library.root)
     const panel = await waitForPreview(browser)
     assert.equal(await browser.$('#import-name').getValue(), 'Code Review')
     assert.equal(await textOf(browser, '[role="dialog"] button[aria-haspopup="listbox"]'), 'drafts')

@@ -4,7 +4,7 @@ import assert from 'node:assert/strict'
 import { existsSync, readFileSync } from 'node:fs'
 import { join } from 'node:path'
 import { describe, it } from 'node:test'
-import { appForTests, pause, screenshot, screenshotBothThemes, setTheme, waitForGone, xdotoolOn } from './harness.mjs'
+import { appForTests, chooseFolderInPicker, screenshot, screenshotBothThemes, setTheme, waitForGone } from './harness.mjs'
 import {
   menuChoice as sidebarMenuChoice,
   row as sidebarRow,
@@ -26,13 +26,12 @@ const run = appForTests(
       personal: {},
     },
     chosen: false,
+    probe: true,
   },
   () => {
     ;({ library, browser } = run)
   },
 )
-
-const xdotool = (...args) => xdotoolOn(run.xvfb.display, ...args)
 
 const onDisk = (...path) => existsSync(join(library.root, ...path))
 
@@ -80,16 +79,7 @@ describe('the library view', () => {
     await screenshotBothThemes(browser, 'library-choose-folder', { settled: true })
 
     await (await button('Select Folder')).click()
-    // No window manager here: the chooser gets the keyboard focus directly. It opens on its recent files, where a
-    // typed location is not taken, so it goes to the home folder first; Delete drops the inline completion.
-    const chooser = xdotool('search', '--sync', '--onlyvisible', '--name', '^Select Folder$').split('\n')[0]
-    xdotool('windowfocus', '--sync', chooser)
-    xdotool('key', 'alt+Home')
-    await pause(700)
-    xdotool('key', 'ctrl+l')
-    xdotool('type', '--delay', '20', library.root)
-    await pause(700)
-    xdotool('key', 'Delete', 'Return')
+    await chooseFolderInPicker(run, library.root)
 
     // The back end's order: by lower-cased name.
     await waitForRows('groups', ['email1', 'personal', 'work2'])

@@ -7,6 +7,7 @@ import { after, before, describe, it } from 'node:test'
 import {
   chooseFolderInPicker,
   makeLibrary,
+  menuProbe,
   pause,
   screenshotBothThemes,
   startApp,
@@ -28,18 +29,21 @@ const settingsPanel = (browser) => browser.$('[role="dialog"]')
 
 describe('the title bar', () => {
   let session
+  let probe
   let first
   let second
 
   before(async () => {
     first = makeLibrary({ alpha: { intro: '---\nname: "Intro"\n---\nHello' } })
     second = makeLibrary({ beta: { notes: '---\nname: "Notes"\n---\nWorld' } })
-    session = await startApp(xvfb.display, undefined, {}, { rootFolder: first.root })
+    probe = menuProbe()
+    session = await startApp(xvfb.display, undefined, probe.env, { rootFolder: first.root })
     await session.browser.$('header.title-bar').waitForExist()
   })
 
   after(async () => {
     await session?.stop()
+    probe?.remove()
     first?.remove()
     second?.remove()
   })
@@ -83,7 +87,7 @@ describe('the title bar', () => {
 
     await panel.$('button=Change Folder').click()
     await browser.waitUntil(async () => (await panel.$('button*=Selecting...').isExisting()))
-    await chooseFolderInPicker(xvfb.display, second.root)
+    await chooseFolderInPicker({ xvfb, probe, session }, second.root)
     await waitForText(browser, '[data-root-folder]', second.root)
     await panel.$('button=Change Folder').waitForExist()
     await waitForText(browser, 'aside', 'beta')

@@ -35,6 +35,7 @@ const run = appForTests(
       work: { report: template('Report', 'Report body.'), notes: template('Notes', 'Notes body.') },
       email: { welcome: template('Welcome', 'Welcome body.') },
     },
+    probe: true,
   },
   async () => {
     ;({ browser, library } = run)
@@ -213,7 +214,7 @@ describe('unsaved work', () => {
 
     await (await changeFolder()).click()
     await answer('Save')
-    await chooseFolderInPicker(run.xvfb.display, library.root)
+    await chooseFolderInPicker(run, library.root)
     await waitForDisk(['job', 'summary'], /Report body\. Edited\. Three\./)
     await (await changeFolder()).waitForEnabled()
 
@@ -225,7 +226,7 @@ describe('unsaved work', () => {
     await waitShown(await changeFolder())
     await (await changeFolder()).click()
     await answer('Discard')
-    await chooseFolderInPicker(run.xvfb.display, library.root)
+    await chooseFolderInPicker(run, library.root)
     await (await changeFolder()).waitForEnabled()
     await browser.keys('Escape')
     await waitForGone(browser, '[role="dialog"]')
