@@ -8,7 +8,6 @@ import {
   chooseFolderInPicker,
   makeLibrary,
   menuProbe,
-  pause,
   screenshotBothThemes,
   startApp,
   textOf,
@@ -112,13 +111,12 @@ describe('the title bar', () => {
     const pageHeight = await browser.execute(() => window.innerHeight)
     const x = Number(geometry.X) + 200
     const y = Number(geometry.Y) + Number(geometry.HEIGHT) - pageHeight + 24
-    xdotool('mousemove', String(x), String(y))
+    xdotool('mousemove', '--sync', String(x), String(y))
     xdotool('mousedown', '1')
-    await pause(300)
-    for (let step = 1; step <= 10; step += 1) {
-      xdotool('mousemove', String(x + step * 15), String(y + step * 10))
-      await pause(30)
-    }
+    // The press starts the move through the page, and the move holds the pointer from then on: only then do the
+    // motions go to the move rather than to the page.
+    await probe.until((report) => report.pointer === 'grabbed', 'the window move to start')
+    for (let step = 1; step <= 10; step += 1) xdotool('mousemove', '--sync', String(x + step * 15), String(y + step * 10))
     xdotool('mouseup', '1')
     await browser.waitUntil(async () => (await browser.getWindowRect()).x !== before.x, {
       timeoutMsg: 'the window did not move',
