@@ -31,8 +31,6 @@ export const TIMEOUT = 30000
 
 const screenshotDir = join(dirname(fileURLToPath(import.meta.url)), '../../build/screenshots')
 
-export const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms))
-
 export async function startXvfb() {
   // No auto-repeat: on a loaded machine a key held down by a descheduled xdotool would be typed twice.
   const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp', '-r'], {

@@ -7,9 +7,10 @@ import { describe, it } from 'node:test'
 import {
   appProcesses,
   focusAppWindow,
+  invokeFromPage,
   makeLibrary,
   menuProbe,
-  pause,
+  shownElement,
   startApp,
   waitFor,
   waitForGone,
@@ -87,9 +88,17 @@ async function answer(app, label) {
   await button.click().catch(() => {})
 }
 
+// Asked once the page has dealt with the answer (its dialog gone, or its failure shown). A quit on its way leaves no
+// mark, so the test waits until one would have arrived: an exit the answer asked for was sent before the command
+// sent from the page here, so the native side took it before answering that command, and the probe's report, a
+// turn of the main loop later, then never comes (tests/e2e/probe_report.c).
 const stillOpen = async (app) => {
-  await pause(1000)
-  assert.equal(running(app), true, 'the app ended')
+  await invokeFromPage(app.session.browser, 'plugin:window|inner_size').catch(() => {})
+  const reported = await app.probe.report().then(
+    () => true,
+    () => false,
+  )
+  assert.equal(reported && running(app), true, 'the app ended')
 }
 
 describe('quitting', () => {
@@ -143,6 +152,7 @@ describe('quitting', () => {
       rmSync(join(app.library.root, 'work/notes'), { recursive: true })
       ways['the close button'](app)
       await answer(app, 'Save')
+      await shownElement(app.session.browser, '[data-save-problem="failure"]')
       await stillOpen(app)
       assert.equal(await textInEditor(app), `first line${added}`)
       assert.equal(existsSync(join(app.library.root, 'work/notes')), false)
@@ -158,16 +168,19 @@ describe('quitting', () => {
   it('ends when Control+Q comes again while the hung page has not taken the first one', async () => {
     const app = await startWithTemplate({ edit: true })
     try {
-      // Busy for longer than the whole wait below, so only the native side can end the app.
-      await app.session.browser.execute(() => {
-        setTimeout(() => {
+      // Busy for longer than the whole wait below, so only the native side can end the app. The script cannot
+      // answer while it runs, so its answer is not waited for; on its way in, the page asks for a group, whose
+      // folder on disk then shows that the page has sent its last word and takes nothing more.
+      app.session.browser
+        .execute(() => {
+          window.__shell.invoke('create_group', { name: 'busy' })
           const end = Date.now() + 60000
           while (Date.now() < end);
-        }, 200)
-      })
-      await pause(1000)
+        })
+        .catch(() => {})
+      await waitFor(() => existsSync(join(app.library.root, 'busy')), 'the page to go busy')
       ways['Control+Q'](app)
-      await pause(1000)
+      // The keys reach the app in the order they were pressed: the second finds the first still unanswered.
       ways['Control+Q'](app)
       await ended(app)
     } finally {
