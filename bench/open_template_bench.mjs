@@ -76,9 +76,10 @@ function readsInPage(groupId, templateId, runs, done) {
 }
 
 // Starts watching for the next click: `window.__opened` gets the milliseconds from it to the painted frame whose text
-// area holds `length` characters, and to the one whose preview (a new one) shows something; or the page's failure.
+// area shows its `length` characters, to the one whose highlighting overlay holds them, and to the one whose preview
+// shows the new text; or the page's failure.
 function armOpenInPage(length) {
-  const oldPreview = document.querySelector('[data-preview]')
+  const oldPreviewText = document.querySelector('[data-preview]')?.textContent
   window.__opened = null
   document.addEventListener(
     'click',
@@ -89,19 +90,23 @@ function armOpenInPage(length) {
         const failed = document.querySelector('[data-load-error]')
         if (failed) return (window.__opened = { failed: failed.textContent.trim() })
         const area = document.querySelector('.template-textarea textarea')
-        const shown = area?.value.length === length && area.closest('.template-textarea').querySelector('div')?.childElementCount > 0
+        const holds = area?.value.length === length
+        const overlaid = holds && area.closest('.template-textarea').querySelector('div')?.childElementCount > 0
+        // The text area shows its own text until the highlighting overlay takes over.
+        const shown = overlaid || (holds && !area.classList.contains('text-transparent'))
         const preview = document.querySelector('[data-preview]')
+        const previewed = holds && preview?.childElementCount > 0 && preview.textContent !== oldPreviewText
         // The frame's callbacks run before it is painted; the task after them runs once it has been.
-        if (shown && result.text === undefined) {
-          result.text = null
-          setTimeout(() => (result.text = performance.now() - clicked))
+        const painted = (name, reached) => {
+          if (!reached || result[name] !== undefined) return
+          result[name] = null
+          setTimeout(() => (result[name] = performance.now() - clicked))
         }
-        if (shown && preview && preview !== oldPreview && preview.childElementCount > 0 && result.preview === undefined) {
-          result.preview = null
-          setTimeout(() => (result.preview = performance.now() - clicked))
-        }
-        if (result.text === undefined || result.preview === undefined) requestAnimationFrame(probe)
-        else setTimeout(() => (window.__opened = result))
+        painted('text', shown)
+        painted('overlay', overlaid)
+        painted('preview', previewed)
+        if (['text', 'overlay', 'preview'].some((name) => typeof result[name] !== 'number')) requestAnimationFrame(probe)
+        else window.__opened = result
       }
       requestAnimationFrame(probe)
     },
@@ -177,19 +182,20 @@ try {
   for (const [name, bytes] of Object.entries(opened)) {
     const id = idOf(bytes)
     const length = texts[bytes].length
-    const times = { ours: [], floor: [], preview: [] }
+    const times = { ours: [], floor: [], overlay: [], preview: [] }
     let failure
     for (let i = 0; i < runs && !failure; i++) {
       for (const which of i % 2 ? ['floor', 'ours'] : ['ours', 'floor']) {
         if (which === 'ours') {
           await browser.execute(armOpenInPage, length)
           await click(rowStartingWith(`Size ${id}`))
-          const { failed, text, preview } = await result()
+          const { failed, text, overlay, preview } = await result()
           if (failed) {
             failure = failed
             break
           }
           times.ours.push(text)
+          times.overlay.push(overlay)
           times.preview.push(preview)
         } else {
           await browser.execute(armFloorInPage, 'aaa-bench', id)
@@ -208,7 +214,7 @@ try {
     const floor = median(times.floor)
     console.log(
       `  ${name.padEnd(7)} text painted ${ours.toFixed(1).padStart(8)} ms  floor ${floor.toFixed(1).padStart(8)} ms  ratio ${(ours / floor).toFixed(2)}x ` +
-        `(target <= 1.3x); preview painted ${median(times.preview).toFixed(1)} ms`,
+        `(target <= 1.3x); highlighting painted ${median(times.overlay).toFixed(1)} ms; preview painted ${median(times.preview).toFixed(1)} ms`,
     )
   }
 } finally {

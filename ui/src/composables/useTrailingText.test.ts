@@ -25,6 +25,7 @@ afterEach(() => vi.useRealTimers())
 describe('useTrailingText', () => {
   it('follows a short text at once', async () => {
     const { source, shown } = follow('a')
+    await vi.runAllTimersAsync()
     source.value = 'ab'
     await nextTick()
     expect(shown()).toBe('ab')
@@ -32,6 +33,7 @@ describe('useTrailingText', () => {
 
   it('follows a long text after the frame, with the latest text, and at once again when it is short', async () => {
     const { source, shown } = follow('a')
+    await vi.runAllTimersAsync()
     source.value = `${long}1`
     await nextTick()
     source.value = `${long}12`
@@ -48,16 +50,19 @@ describe('useTrailingText', () => {
     expect(shown()).toBe('b')
   })
 
-  it('starts with a short text at once and with a long one after the first frame', async () => {
-    expect(follow('a').shown()).toBe('a')
-    const { shown } = follow(long)
+  it.each([
+    ['a short', 'a'],
+    ['a long', long],
+  ])('starts with %s text after the first frame', async (_name, start) => {
+    const { shown } = follow(start)
     expect(shown()).toBe('')
     await vi.runAllTimersAsync()
-    expect(shown()).toBe(long)
+    expect(shown()).toBe(start)
   })
 
   it('leaves nothing behind once its owner is gone', async () => {
     const { source, shown, wrapper } = follow('a')
+    await vi.runAllTimersAsync()
     source.value = long
     await nextTick()
     wrapper.unmount()

@@ -1,5 +1,6 @@
 import { mount } from '@vue/test-utils'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { painted } from '@/testing/painted'
 import MarkdownPreview from './MarkdownPreview.vue'
 
 const shell = vi.hoisted(() => ({ openUrl: vi.fn() }))
@@ -24,8 +25,9 @@ describe('MarkdownPreview links', () => {
     ['[**bold** inside](http://example.com)', 'http://example.com/'],
     ['[a](mailto:someone@example.com)', 'mailto:someone@example.com'],
     ['[a](ftp://example.com)', null],
-  ])('%s: the click never navigates, an outside address goes to the opener (%s)', (markdown, opened) => {
+  ])('%s: the click never navigates, an outside address goes to the opener (%s)', async (markdown, opened) => {
     const wrapper = mount(MarkdownPreview, { props: { content: markdown } })
+    await painted()
     // The innermost element, as a real click on the link's text would hit.
     const target = wrapper.find('[data-preview] a').element.querySelector('strong') ?? wrapper.find('[data-preview] a').element
     const event = new MouseEvent('click', { bubbles: true, cancelable: true })
@@ -34,8 +36,9 @@ describe('MarkdownPreview links', () => {
     expect(shell.openUrl.mock.calls).toEqual(opened === null ? [] : [[opened]])
   })
 
-  it('leaves clicks outside links alone', () => {
+  it('leaves clicks outside links alone', async () => {
     const wrapper = mount(MarkdownPreview, { props: { content: 'plain text' } })
+    await painted()
     const event = new MouseEvent('click', { bubbles: true, cancelable: true })
     wrapper.find('[data-preview] p').element.dispatchEvent(event)
     expect(event.defaultPrevented).toBe(false)

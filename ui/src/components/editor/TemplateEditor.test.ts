@@ -3,6 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { nextTick } from 'vue'
 import type { Template } from '@/bridge/records'
 import { useUnsavedChanges } from '@/composables/useUnsavedChanges'
+import { painted } from '@/testing/painted'
 import TemplateEditor from './TemplateEditor.vue'
 
 const store = vi.hoisted(() => ({ getTemplateContent: vi.fn(), saveTemplate: vi.fn() }))
@@ -51,6 +52,8 @@ describe('TemplateEditor', () => {
     answer({ template })
     await flushPromises()
     expect(textarea().value).toBe('Hello world')
+    // The preview draws once the text area has been painted.
+    await painted()
     expect(wrapper.find('[data-preview]').html()).toContain('<p>Hello world</p>')
   })
 

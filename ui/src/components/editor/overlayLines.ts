@@ -42,10 +42,12 @@ export function patchOverlay(element: Element, text: string) {
   patchBlocks(element, overlayPieces(text), (piece) => `<div>${overlayPieceHtml(piece)}</div>`)
 }
 
-/** `v-overlay-text="text"`: the overlay's blocks for the text (see patchOverlay). */
-export const vOverlayText: Directive<Element, string> = {
-  mounted: (element, { value }) => patchOverlay(element, value),
+/** `v-overlay-text="text"`: the overlay's blocks for the text (see patchOverlay); null leaves the overlay empty. */
+export const vOverlayText: Directive<Element, string | null> = {
+  mounted: (element, { value }) => {
+    if (value !== null) patchOverlay(element, value)
+  },
   updated: (element, { value, oldValue }) => {
-    if (value !== oldValue) patchOverlay(element, value)
+    if (value !== null && value !== oldValue) patchOverlay(element, value)
   },
 }
