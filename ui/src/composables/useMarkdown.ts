@@ -102,6 +102,9 @@ export function highlightHtml(html: string): string {
   return pieces.join('')
 }
 
+/** The highlighted HTML of one piece of splitMarkdownBlocks, as the preview shows it; throws when it cannot render. */
+export const highlightPiece = (piece: string) => highlightHtml(renderOrThrow(piece))
+
 /**
  * The blocks are the HTML of the text's pieces, in order; a view that shows them piece by piece replaces only the
  * pieces that changed. Each piece's HTML is complete elements, so highlighting piece by piece equals highlighting the

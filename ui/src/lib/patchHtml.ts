@@ -90,23 +90,37 @@ function parseBlock(html: string): DocumentFragment {
   return parsed.content
 }
 
+const asIs = (block: string) => block
+
+/** Empties an element shown by blocks; the next patch builds it whole. */
+export function clearBlocks(element: Element) {
+  element.replaceChildren()
+  shownBlocks.delete(element)
+}
+
+/** Shows more blocks after those an element shows already (see patchBlocks); later patches compare against all. */
+export function appendBlocks(element: Element, blocks: string[], toHtml: (block: string) => string = asIs) {
+  const shown = shownBlocks.get(element) ?? { blocks: [], nodes: [] }
+  for (const block of blocks) {
+    const fragment = parseBlock(toHtml(block))
+    shown.blocks.push(block)
+    shown.nodes.push([...fragment.childNodes])
+    element.append(fragment)
+  }
+  shownBlocks.set(element, shown)
+}
+
 /**
  * Gives an element the children of its blocks' HTML joined, when each block is complete elements (as rendered
  * markdown pieces are). Only the blocks that changed are made into HTML, parsed and replaced; the others keep their
  * nodes, so a keystroke costs the parsing and layout of the block it touched. `toHtml` makes a block's HTML when the
  * blocks are something else, such as lines of text.
  */
-export function patchBlocks(element: Element, blocks: string[], toHtml: (block: string) => string = (block) => block) {
+export function patchBlocks(element: Element, blocks: string[], toHtml: (block: string) => string = asIs) {
   const shown = shownBlocks.get(element)
   if (!shown) {
-    element.replaceChildren()
-    const nodes = blocks.map((block) => {
-      const fragment = parseBlock(toHtml(block))
-      const children = [...fragment.childNodes]
-      element.append(fragment)
-      return children
-    })
-    shownBlocks.set(element, { blocks: [...blocks], nodes })
+    clearBlocks(element)
+    appendBlocks(element, blocks, toHtml)
     return
   }
   const old = shown.blocks

@@ -1,5 +1,5 @@
-import { describe, expect, it } from 'vitest'
-import { overlayPieceHtml, overlayPieces, patchOverlay } from './overlayLines'
+import { describe, expect, it, vi } from 'vitest'
+import { buildOverlay, overlayPieceHtml, overlayPieces, patchOverlay } from './overlayLines'
 
 const overlayHtml = (text: string) => overlayPieces(text).map(overlayPieceHtml).join('')
 
@@ -91,5 +91,39 @@ describe('patchOverlay', () => {
     expect(element.children[1]).not.toBe(second)
     expect(element.children[2]).toBe(third)
     expect(element.children[1].innerHTML).toBe('two <span class="placeholder-highlight">{{ xy }}</span>\n')
+  })
+})
+
+describe('building the overlay a slice at a time', () => {
+  const text = 'line {{ a }} & <b>\n'.repeat(4_000)
+
+  it('gives what a patch gives, over several frames, and later patches keep its blocks', async () => {
+    const built = document.createElement('div')
+    let finished = false
+    buildOverlay(built, text, () => (finished = true))
+    const afterFirstSlice = built.childElementCount
+    expect(finished).toBe(false)
+    expect(afterFirstSlice).toBeGreaterThan(0)
+    await vi.waitUntil(() => finished, { timeout: 60_000, interval: 10 })
+    const patched = document.createElement('div')
+    patchOverlay(patched, text)
+    expect(built.innerHTML).toBe(patched.innerHTML)
+    const last = built.lastElementChild
+    patchOverlay(built, `changed\n${text.slice(text.indexOf('\n') + 1)}`)
+    expect(built.lastElementChild).toBe(last)
+    expect(built.firstElementChild!.textContent).toBe('changed\n')
+  })
+
+  it('adds nothing once stopped, and starts afresh when built again', async () => {
+    const element = document.createElement('div')
+    const stop = buildOverlay(element, text, () => {})
+    stop()
+    const stopped = element.childElementCount
+    await new Promise((resolve) => setTimeout(resolve, 100))
+    expect(element.childElementCount).toBe(stopped)
+    let finished = false
+    buildOverlay(element, 'a\nb', () => (finished = true))
+    expect(finished).toBe(true)
+    expect(element.innerHTML).toBe('<div>a\n</div><div>b</div>')
   })
 })

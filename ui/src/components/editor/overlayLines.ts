@@ -1,5 +1,6 @@
 import type { Directive } from 'vue'
-import { patchBlocks } from '@/lib/patchHtml'
+import { afterNextPaint, SLICE_MS } from '@/lib/afterPaint'
+import { appendBlocks, clearBlocks, patchBlocks } from '@/lib/patchHtml'
 
 const PLACEHOLDER = /\{\{\s*[\w_]+\s*\}\}/g
 
@@ -37,9 +38,37 @@ export function overlayPieceHtml(piece: string): string {
   return html || ' '
 }
 
+const blockHtml = (piece: string) => `<div>${overlayPieceHtml(piece)}</div>`
+
 /** Gives the overlay one block per piece of the text; only the blocks of changed pieces are built again. */
 export function patchOverlay(element: Element, text: string) {
-  patchBlocks(element, overlayPieces(text), (piece) => `<div>${overlayPieceHtml(piece)}</div>`)
+  patchBlocks(element, overlayPieces(text), blockHtml)
+}
+
+// How many pieces a slice adds between looks at the clock.
+const PIECES_PER_LOOK = 256
+
+/**
+ * Builds the overlay for a text afresh, a slice at a time with a painted frame between slices, so that even the
+ * longest text never holds the page; `done` is called once every piece is in, after which patchOverlay keeps it.
+ * Answers a function that stops the building.
+ */
+export function buildOverlay(element: Element, text: string, done: () => void): () => void {
+  clearBlocks(element)
+  const pieces = overlayPieces(text)
+  let next = 0
+  let stop = () => {}
+  const slice = () => {
+    const until = performance.now() + SLICE_MS
+    do {
+      appendBlocks(element, pieces.slice(next, next + PIECES_PER_LOOK), blockHtml)
+      next += PIECES_PER_LOOK
+    } while (next < pieces.length && performance.now() < until)
+    if (next < pieces.length) stop = afterNextPaint(slice)
+    else done()
+  }
+  slice()
+  return () => stop()
 }
 
 /** `v-overlay-text="text"`: the overlay's blocks for the text (see patchOverlay); null leaves the overlay empty. */
