@@ -174,9 +174,18 @@ describe('the template editor in the real window', () => {
     assert.match(await unused.getText(), /Not used in template/)
     assert.doesNotMatch(await (await browser.$('[data-input="formal"]')).getText(), /Not used in template/)
 
-    const marks = await browser.execute(() =>
-      [...document.querySelectorAll('[data-preview] mark')].map((mark) => `${mark.className}=${mark.textContent}`),
+    // The highlighting and the preview draw once the text area has been painted.
+    const previewMarks = () =>
+      browser.execute(() =>
+        [...document.querySelectorAll('[data-preview] mark')].map((mark) => `${mark.className}=${mark.textContent}`),
+      )
+    await browser.waitUntil(async () => (await previewMarks()).length === 6, { timeoutMsg: 'the preview never drew' })
+      .catch(() => {})
+    await browser.waitUntil(
+      () => browser.execute(() => document.querySelector('.template-textarea-overlay .placeholder-highlight') !== null),
+      { timeoutMsg: 'the overlay never drew' },
     )
+    const marks = await previewMarks()
     assert.deepEqual(marks, [
       'placeholder-in-preview={{ topic }}',
       'placeholder-in-preview={{ audience }}',
