@@ -77,4 +77,14 @@ describe('useSlicedPreview', () => {
     await vi.waitUntil(() => shown().length === 22, { timeout: 60_000, interval: 10 })
     expect(shown()[21]).toBe('<p>last</p>\n')
   })
+
+  it('shows the lines of a long piece up to what is wanted, and the whole piece once all is wanted', async () => {
+    const wanted = ref(1_000)
+    const lines = 'a line of the one long paragraph\n'.repeat(3_000)
+    const { shown } = preview(lines, wanted)
+    expect(shown()).toEqual(whole(lines.slice(0, lines.lastIndexOf('\n', 1_000) + 1)))
+    wanted.value = Infinity
+    await vi.waitUntil(() => shown()[0].length > 10_000, { timeout: 60_000, interval: 10 })
+    expect(shown()).toEqual(whole(lines))
+  })
 })
