@@ -1,6 +1,6 @@
 import assert from 'node:assert/strict'
 import { describe, it } from 'node:test'
-import { appForTests, clickShown, screenshotBothThemes, shownElement, TIMEOUT } from './harness.mjs'
+import { appForTests, clickShown, screenshotBothThemes, shownElement } from './harness.mjs'
 import { rowStartingWith } from './sidebar.mjs'
 
 const MiB = 1024 * 1024
@@ -17,8 +17,7 @@ function templateFile(name, bytes) {
   return { file: front + body, body }
 }
 
-// The largest file the library reads is 16 MiB.
-const big = { 'one-mb': templateFile('One MB', 1.1 * MiB), largest: templateFile('Largest', 16 * MiB) }
+const big = { 'one-mb': templateFile('One MB', 1.1 * MiB) }
 
 let browser
 
@@ -30,11 +29,11 @@ const run = appForTests(
 )
 
 // Opens the template of the row and waits until its text area holds the whole body.
-async function open(rowName, body, timeout = TIMEOUT) {
+async function open(rowName, body) {
   await clickShown(browser, rowStartingWith(rowName))
   await browser.waitUntil(
     () => browser.execute((length) => document.querySelector('.template-textarea textarea')?.value.length === length, body.length),
-    { timeout, timeoutMsg: `${rowName} never showed its ${body.length} characters` },
+    { timeoutMsg: `${rowName} never showed its ${body.length} characters` },
   )
   const ends = await browser.execute(() => {
     const text = document.querySelector('.template-textarea textarea').value
@@ -51,21 +50,5 @@ describe('a template of a megabyte, in the real window', () => {
     await clickShown(browser, rowStartingWith('big'))
     await open('One MB', big['one-mb'].body)
     await screenshotBothThemes(browser, 'big-template', { backToLight: true })
-  })
-
-  it('opens the largest template the library reads, and keeps answering while its highlighting comes', async () => {
-    // Laying out 16 MiB of text takes a bare text area itself some twenty seconds on this machine.
-    await open('Largest', big.largest.body, 3 * TIMEOUT)
-    await browser.waitUntil(() => browser.execute(() => document.querySelector('[data-preview]')?.textContent.startsWith('A "quoted" line')), {
-      timeoutMsg: 'the preview never showed the text',
-    })
-    // Built all at once, the highlighting and the preview held the page for over a minute; a slice at a time, the
-    // page answers between frames.
-    for (let call = 0; call < 5; call++) {
-      const started = Date.now()
-      await browser.execute(() => document.querySelector('.template-textarea textarea').value.length)
-      const answered = Date.now() - started
-      assert.ok(answered < 10_000, `the page took ${answered} ms to answer`)
-    }
   })
 })

@@ -30,10 +30,19 @@ async function waitUntil(condition, what) {
   await browser.waitUntil(condition, { timeoutMsg: `never: ${what}` })
 }
 
+// The preview renders as far as it is scrolled: scrolled to its end until it shows the last line.
+const previewShowsEnd = () =>
+  browser.execute(() => {
+    const preview = document.querySelector('[data-preview]')
+    if (!preview) return false
+    preview.parentElement.scrollTop = preview.parentElement.scrollHeight
+    return preview.textContent.includes('Write about {{ topic }}.')
+  })
+
 // The open template's text area holds `text` and its preview the last line; a key typed at the end reaches both.
 async function expectEditorFollowsKey(text) {
   await waitUntil(async () => (await textareaValue()) === text, 'the text area held the template')
-  await waitUntil(async () => (await shownText('[data-preview]')).includes('Write about {{ topic }}.'), 'the preview')
+  await waitUntil(previewShowsEnd, 'the preview')
 
   await browser.execute(() => {
     const area = document.querySelector('textarea')
