@@ -4,8 +4,8 @@
 //   to the same command (window.__shell.invoke, which only parses the answer), at 20 KB, 1 MB and 8 MB;
 // - a click on the template's row to the first painted frame whose text area holds its text, against a click on a
 //   button that only reads the template with the raw call and puts its text into a bare text area of the editor's
-//   size, at 1.4 KB, 20 KB and 1 MB; the preview's own time to its painted frame is given beside it, since on long
-//   texts it may draw in a later frame than the text.
+//   size, at 1.4 KB, 20 KB and 1 MB; the highlighting's and the preview's own times to their painted frames are given
+//   beside it, since they draw after the text.
 //
 // node bench/open_template_bench.mjs BUILD-DIR
 import { mkdirSync, writeFileSync } from 'node:fs'
