@@ -57,6 +57,25 @@ describe('TemplateEditor', () => {
     expect(wrapper.find('[data-preview]').html()).toContain('<p>Hello world</p>')
   })
 
+  it('keeps the editor through a quick load, covers it after a frame of a slow one, and saves nothing meanwhile', async () => {
+    await mountEditor()
+    await type('Edited')
+    let answer!: (value: { template: Template }) => void
+    store.getTemplateContent.mockReturnValue(new Promise((resolve) => (answer = resolve)))
+    await wrapper.setProps({ templateId: 'other' })
+    expect(wrapper.text()).not.toContain('Loading template...')
+    press('s')
+    await painted()
+    expect(wrapper.text()).toContain('Loading template...')
+    expect(textarea().closest('[inert]')).not.toBeNull()
+    answer({ template: { ...template, id: 'other', content: 'Other' } })
+    await flushPromises()
+    expect(wrapper.text()).not.toContain('Loading template...')
+    expect(textarea().value).toBe('Other')
+    expect(textarea().closest('[inert]')).toBeNull()
+    expect(store.saveTemplate).not.toHaveBeenCalled()
+  })
+
   it('says why a template cannot be opened, and saves nothing of what it held before', async () => {
     await mountEditor()
     await type('Edited')
