@@ -7,7 +7,8 @@
  */
 
 // A fence inside a list item can end with the item rather than at a closing line; such texts are not cut either.
-const INDENTED_FENCE = /^[ \t]+(?:`{3}|~{3})/
+// Tried where a line starts (sticky), so no line is cut out for it.
+const INDENTED_FENCE = /[ \t]+(?:`{3}|~{3})/y
 // The page's renderer's own fence rules: a backtick fence's info text holds no backtick, and a closing line repeats
 // the opening run, may add more fence characters, and ends with spaces only.
 const FENCE_OPEN = /^(`{3,}(?=[^`]*$)|~{3,})/
@@ -15,6 +16,11 @@ const LIST_MARKER = /^(?:[-+*]|\d{1,9}[.)])(?:[ \t]|$)/
 
 const SPACE = 32
 const TAB = 9
+const BACKTICK = 96
+const TILDE = 126
+
+// A list marker's first character: a bullet or a digit.
+const mayStartListItem = (code: number) => code === 45 || code === 43 || code === 42 || (code >= 48 && code <= 57)
 
 function fenceCloses(line: string, fence: string) {
   return line.startsWith(fence) && /^[~`]* *$/.test(line.slice(fence.length))
@@ -36,25 +42,28 @@ export function splitMarkdownBlocks(source: string): string[] {
   let start = 0
   let fence: string | null = null
   let blankRun = false
-  // Read by index, with patterns tried only where a line's first character can start them: this runs on every keystroke.
+  // Read by index, with a line cut out and a pattern tried only where its first character can start one: this runs
+  // on every keystroke, and a line cut from the text for each of its lines cost as much as the text.
   for (let offset = 0; offset <= source.length; ) {
     let end = source.indexOf('\n', offset)
     if (end < 0) end = source.length
     const first = source.charCodeAt(offset)
     const indented = first === SPACE || first === TAB
-    if (indented && INDENTED_FENCE.test(source.slice(offset, end))) return [source]
+    if (indented) {
+      INDENTED_FENCE.lastIndex = offset
+      if (INDENTED_FENCE.test(source)) return [source]
+    }
     if (fence !== null) {
       if (first === fence.charCodeAt(0) && fenceCloses(source.slice(offset, end), fence)) fence = null
     } else if (isBlank(source, offset, end)) {
       blankRun = true
     } else {
-      const line = indented ? '' : source.slice(offset, end)
-      if (blankRun && offset > start && !indented && !LIST_MARKER.test(line)) {
+      if (blankRun && offset > start && !indented && !(mayStartListItem(first) && LIST_MARKER.test(source.slice(offset, end)))) {
         blocks.push(source.slice(start, offset))
         start = offset
       }
       blankRun = false
-      const open = indented ? null : FENCE_OPEN.exec(line)
+      const open = first === BACKTICK || first === TILDE ? FENCE_OPEN.exec(source.slice(offset, end)) : null
       if (open) fence = open[1]
     }
     offset = end + 1

@@ -12,7 +12,7 @@ export interface OpeningTag {
 }
 
 // JavaScript's `\s`, and the line terminators that `.` does not match.
-function isSpace(code: number): boolean {
+export function isSpace(code: number): boolean {
   if (code <= 0x20) return code === 0x20 || (code >= 0x09 && code <= 0x0d)
   if (code < 0xa0) return false
   return (

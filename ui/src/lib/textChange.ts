@@ -64,21 +64,22 @@ function replacesOnly(before: string, after: string, start: number, end: number)
 }
 
 /**
+ * The part of `before` that differs from `after`, found by comparing from both ends: before's [start, end) gave way
+ * to after's [start, after.length - (before.length - end)). Nothing is copied, so it costs no memory on long texts.
+ */
+export function changedSpan(before: string, after: string): Span {
+  const shorter = Math.min(before.length, after.length)
+  const start = commonPrefix(before, after, shorter)
+  return { start, end: before.length - commonSuffix(before, after, shorter - start) }
+}
+
+/**
  * The change that turns `before` into `after`. The browser edits where the selection was, so `guess` is checked
  * first: two comparisons of the untouched text instead of a search. Any other edit (an input method's, one made
- * elsewhere in the text) is found by comparing from both ends. Either way applying the answer to `before` gives
- * exactly `after`.
+ * elsewhere in the text) is found by changedSpan. Either way applying the answer to `before` gives exactly `after`.
  */
 export function changeBetween(before: string, after: string, guess?: Span): Change {
-  let start: number
-  let end: number
-  if (guess && replacesOnly(before, after, guess.start, guess.end)) {
-    ;({ start, end } = guess)
-  } else {
-    const shorter = Math.min(before.length, after.length)
-    start = commonPrefix(before, after, shorter)
-    end = before.length - commonSuffix(before, after, shorter - start)
-  }
+  const { start, end } = guess && replacesOnly(before, after, guess.start, guess.end) ? guess : changedSpan(before, after)
   const insertedEnd = after.length - (before.length - end)
   return { start, removed: detached(before.slice(start, end)), inserted: detached(after.slice(start, insertedEnd)) }
 }

@@ -1,4 +1,6 @@
 import { describe, expect, it, vi } from 'vitest'
+import { randomTexts } from '@/testing/randomTexts'
+import { seededRandom } from '@/testing/seededRandom'
 import { buildOverlay, overlayPieceHtml, overlayPieces, patchOverlay } from './overlayLines'
 
 const overlayHtml = (text: string) => overlayPieces(text).map(overlayPieceHtml).join('')
@@ -78,8 +80,44 @@ describe('patchOverlay', () => {
       expect(element.innerHTML).toBe(overlayPieces(text).map((piece) => `<div>${overlayPieceHtml(piece)}</div>`).join(''))
       const kept = [...element.children].filter((block) => before.includes(block)).length
       const lines = overlayPieces(text).length
-      if (index % 2 === 1 && lines > 2) expect(kept).toBeGreaterThan(0)
+      // Braces make the edit's lines reach as far as a placeholder could; without them only its line is built.
+      if (index % 2 === 1 && lines > 2 && !/[{}]/.test(text)) expect(kept).toBeGreaterThan(0)
     }
+  })
+
+  // Edits of every kind at random places, over texts whose placeholders reach across line breaks, join and split
+  // lines and open or close braces far from the edit.
+  it('after any edit, shows what a fresh overlay of the new text shows', () => {
+    const parts = ['a', '{{', '}}', ' ', '\n', '\n\n', '\t', 'x_1', '<', '{', '}', '  \n  ']
+    const next = seededRandom(7)
+    for (const [round, start] of randomTexts(11, parts, 1500, 16)) {
+      const element = document.createElement('div')
+      let text = start
+      patchOverlay(element, text)
+      for (let edit = 0; edit < 4; edit++) {
+        const at = Math.floor(next() * (text.length + 1))
+        const removed = Math.floor(next() * Math.min(4, text.length - at + 1))
+        const [, inserted] = randomTexts(round * 4 + edit, parts, 1, 3).next().value!
+        text = text.slice(0, at) + (next() < 0.3 ? '' : inserted) + text.slice(at + removed)
+        patchOverlay(element, text)
+        const fresh = document.createElement('div')
+        patchOverlay(fresh, text)
+        expect(element.innerHTML, `round ${round}, edit ${edit}: ${JSON.stringify(text)}`).toBe(fresh.innerHTML)
+      }
+    }
+  })
+
+  it('builds only the line a keystroke touched, however long the text and its runs of blanks', () => {
+    const element = document.createElement('div')
+    const text = `{{ a${'\n'.repeat(2_000)}x\n${'line {{ a }}\n'.repeat(2_000)}`
+    patchOverlay(element, text)
+    const blocks = [...element.children]
+    const middle = text.indexOf('line', text.length / 2)
+    const typed = `${text.slice(0, middle)}y${text.slice(middle)}`
+    patchOverlay(element, typed)
+    patchOverlay(element, `${typed.slice(0, 1_000)} ${typed.slice(1_000)}`)
+    const changed = [...element.children].filter((block, index) => block !== blocks[index])
+    expect(changed.map((block) => block.textContent)).toEqual([' \n', 'yline {{ a }}\n'])
   })
 
   it('lays out only the changed line again', () => {

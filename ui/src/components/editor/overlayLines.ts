@@ -1,6 +1,7 @@
 import type { Directive } from 'vue'
 import { afterNextPaint, SLICE_MS } from '@/lib/afterPaint'
-import { appendBlocks, clearBlocks, patchBlocks } from '@/lib/patchHtml'
+import { isSpace } from '@/engine/openingTags'
+import { changedSpan } from '@/lib/textChange'
 
 const PLACEHOLDER = /\{\{\s*[\w_]+\s*\}\}/g
 
@@ -40,10 +41,105 @@ export function overlayPieceHtml(piece: string): string {
 
 const blockHtml = (piece: string) => `<div>${overlayPieceHtml(piece)}</div>`
 
-/** Gives the overlay one block per piece of the text; only the blocks of changed pieces are built again. */
-export function patchOverlay(element: Element, text: string) {
-  patchBlocks(element, overlayPieces(text), blockHtml)
+/**
+ * What an overlay shows: the text, and for each piece its length and its block. No piece is kept as a string: a
+ * piece cut from a text keeps that whole text alive, and a long session of keystrokes would keep one text for each.
+ */
+interface Shown {
+  text: string
+  lengths: number[]
+  blocks: Element[]
 }
+
+const shownOverlays = new WeakMap<Element, Shown>()
+
+// One parse for many pieces: each piece's HTML is exactly one block.
+function parseBlocks(pieces: string[]): DocumentFragment {
+  const parsed = document.createElement('template')
+  parsed.innerHTML = pieces.map(blockHtml).join('')
+  return parsed.content
+}
+
+// In place; a long list is not spread into one call, which would overflow the engine's limit on arguments.
+function replaceRange<T>(list: T[], start: number, count: number, items: T[]): T[] {
+  if (items.length <= 4096) return list.splice(start, count, ...items)
+  const removed = list.splice(start, count)
+  const tail = list.splice(start)
+  for (const item of items) list.push(item)
+  for (const item of tail) list.push(item)
+  return removed
+}
+
+// Whether the line break at `index` may lie inside a placeholder: its white space touches a "{{" before or a "}}"
+// after. Answers the first and last index of that white space, so that a search for a safe cut can skip all of it.
+function whiteSpaceAround(text: string, index: number) {
+  let first = index
+  while (first > 0 && isSpace(text.charCodeAt(first - 1))) first--
+  let last = index
+  while (last + 1 < text.length && isSpace(text.charCodeAt(last + 1))) last++
+  const inPlaceholder = text.startsWith('{{', first - 2) || text.startsWith('}}', last + 1)
+  return { first, last, inPlaceholder }
+}
+
+/**
+ * Gives the overlay one block per piece of the text (see overlayPieces). Only the pieces around what changed since
+ * the last text are cut and built again: the changed lines, widened to line breaks that no placeholder can reach
+ * across, so a keystroke costs the line it touched however long the text is.
+ */
+export function patchOverlay(element: Element, text: string) {
+  const shown = shownOverlays.get(element)
+  if (!shown) {
+    const pieces = overlayPieces(text)
+    const parsed = parseBlocks(pieces)
+    const blocks = [...parsed.children]
+    element.replaceChildren(parsed)
+    shownOverlays.set(element, { text, lengths: pieces.map((piece) => piece.length), blocks })
+    return
+  }
+  if (shown.text === text) return
+  const { lengths, blocks } = shown
+  const change = changedSpan(shown.text, text)
+  const growth = text.length - shown.text.length
+  // The blocks from the one holding the change's start to the one holding its last removed character.
+  let first = 0
+  let from = 0
+  while (first < lengths.length - 1 && from + lengths[first] <= change.start) from += lengths[first++]
+  let last = first
+  let to = from + lengths[first]
+  while (last < lengths.length - 1 && to < change.end) to += lengths[++last]
+  // Widened until each end is a line break outside any placeholder; the start always follows a line break, as it
+  // did in the last text.
+  while (first > 0) {
+    const around = whiteSpaceAround(text, from - 1)
+    if (!around.inPlaceholder) break
+    while (first > 0 && from > around.first) from -= lengths[--first]
+  }
+  while (to + growth < text.length) {
+    const end = to + growth
+    // The region must reach past here, and past a placeholder's white space around this line break.
+    let past = end
+    if (text.charCodeAt(end - 1) === NEWLINE) {
+      const around = whiteSpaceAround(text, end - 1)
+      if (!around.inPlaceholder) break
+      past = around.last + 1
+    }
+    do to += lengths[++last]
+    while (to + growth <= past && last < lengths.length - 1)
+  }
+  const pieces = overlayPieces(text.slice(from, to + growth))
+  // Cut before a line break, the region's last piece is the empty one after it; reaching the end, the region takes
+  // in the empty last block, if any.
+  if (to + growth < text.length) pieces.pop()
+  else last = lengths.length - 1
+  const parsed = parseBlocks(pieces)
+  const before = blocks[last + 1] ?? null
+  for (const block of replaceRange(blocks, first, last - first + 1, [...parsed.children])) block.remove()
+  element.insertBefore(parsed, before)
+  replaceRange(lengths, first, last - first + 1, pieces.map((piece) => piece.length))
+  shown.text = text
+}
+
+const NEWLINE = 10
 
 // How many pieces a slice adds between looks at the clock.
 const PIECES_PER_LOOK = 256
@@ -54,18 +150,24 @@ const PIECES_PER_LOOK = 256
  * Answers a function that stops the building.
  */
 export function buildOverlay(element: Element, text: string, done: () => void): () => void {
-  clearBlocks(element)
+  element.replaceChildren()
+  shownOverlays.delete(element)
   const pieces = overlayPieces(text)
-  let next = 0
+  const blocks: Element[] = []
   let stop = () => {}
   const slice = () => {
     const until = performance.now() + SLICE_MS
     do {
-      appendBlocks(element, pieces.slice(next, next + PIECES_PER_LOOK), blockHtml)
-      next += PIECES_PER_LOOK
-    } while (next < pieces.length && performance.now() < until)
-    if (next < pieces.length) stop = afterNextPaint(slice)
-    else done()
+      const parsed = parseBlocks(pieces.slice(blocks.length, blocks.length + PIECES_PER_LOOK))
+      blocks.push(...parsed.children)
+      element.append(parsed)
+    } while (blocks.length < pieces.length && performance.now() < until)
+    if (blocks.length < pieces.length) {
+      stop = afterNextPaint(slice)
+      return
+    }
+    shownOverlays.set(element, { text, lengths: pieces.map((piece) => piece.length), blocks })
+    done()
   }
   slice()
   return () => stop()
