@@ -1,10 +1,19 @@
 import { describe, expect, it } from 'vitest'
+import { randomTexts } from '@/testing/randomTexts'
 import { extractPlaceholders, fillValues } from './placeholders'
 
 describe('extractPlaceholders', () => {
   it('lists placeholders first, then condition-only names, each once', () => {
     const text = '{% if flag %}{{ b }}{% endif %}{{a}}{{  b\n}}{% if {{ c }} %}{{ a-b }}{{}}{% if not flag %}'
     expect(extractPlaceholders(text)).toEqual(['b', 'a', 'c', 'flag'])
+  })
+
+  it('finds the names the placeholder pattern matches, in order, on random texts', () => {
+    const parts = ['{', '}', '{{', '}}', ' ', '\t', '\n', '\u00a0', '\u2028', 'a', 'B_9', '-', 'é', '{{ x }}']
+    for (const [round, text] of randomTexts(5, parts, 100_000)) {
+      const expected = [...new Set([...text.matchAll(/\{\{\s*([\w_]+)\s*\}\}/g)].map((match) => match[1]))]
+      expect(extractPlaceholders(text), `round ${round}: ${JSON.stringify(text)}`).toEqual(expected)
+    }
   })
 })
 

@@ -1,15 +1,37 @@
 import type { JsonValue, ValuesMap } from '@/bridge/records'
 import { extractConditionVariables } from './conditions'
+import { isSpace } from './openingTags'
 import { EMPTY_END, EMPTY_START, FILLED_END, FILLED_START } from './markers'
 import { formatValue, humanizeInputName, isEmptyValue } from './values'
 
 const PLACEHOLDER = /\{\{\s*([\w_]+)\s*\}\}/g
 const PLACEHOLDER_NAME = /^[\w_]+$/
 
-/** Placeholder names first, then names used only in conditions, each once, in order of first appearance. */
+const PLACEHOLDER_AT = /\{\{\s*([\w_]+)\s*\}\}/y
+
+const isNameCode = (code: number) =>
+  (code >= 48 && code <= 57) || (code >= 65 && code <= 90) || (code >= 97 && code <= 122) || code === 95
+
+/**
+ * Placeholder names first, then names used only in conditions, each once, in order of first appearance. The
+ * placeholders are the matches of PLACEHOLDER, found at each "{{" without a match object apiece: this runs on every
+ * keystroke, and a long text has one on every line.
+ */
 export function extractPlaceholders(text: string): string[] {
   const names = new Set<string>()
-  for (const match of text.matchAll(PLACEHOLDER)) names.add(match[1])
+  for (let index = text.indexOf('{{'); index !== -1; ) {
+    PLACEHOLDER_AT.lastIndex = index
+    if (!PLACEHOLDER_AT.test(text)) {
+      index = text.indexOf('{{', index + 1)
+      continue
+    }
+    let start = index + 2
+    while (isSpace(text.charCodeAt(start))) start++
+    let end = start
+    while (isNameCode(text.charCodeAt(end))) end++
+    names.add(text.slice(start, end))
+    index = text.indexOf('{{', PLACEHOLDER_AT.lastIndex)
+  }
   for (const name of extractConditionVariables(text)) names.add(name)
   return [...names]
 }
@@ -22,8 +44,6 @@ export function firstPlaceholderOffsets(text: string): Map<string, number> {
   }
   return offsets
 }
-
-const PLACEHOLDER_AT = /\{\{\s*([\w_]+)\s*\}\}/y
 
 /**
  * Whether one scan gives what the sweeps give. When every "{{" of the text opens a placeholder and no replacement
