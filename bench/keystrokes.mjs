@@ -5,7 +5,7 @@ import { readdirSync, readFileSync } from 'node:fs'
 
 export const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)]
 
-export const ENTER = '\uE007'
+const ENTER = '\uE007'
 
 // Page side: for each key pressed in the field, the time from the key's event to the end of the page's own work on
 // the edit (its listeners, Vue's update, layout forced), and to the painting of the frame after it.
@@ -96,28 +96,6 @@ export function addFloorInPage(shown) {
     for (const type of ['keydown', 'keypress', 'keyup', 'beforeinput', 'input'])
       addEventListener(type, (event) => event.target.dataset?.benchBare !== undefined && event.stopPropagation(), true)
   }
-}
-
-/**
- * Page side: types the keys (letters, ENTER for a line break) at the field's caret as the browser reports typing:
- * `beforeinput`, the edit, `input`, each key in a task of its own after the page's update for the last. Thousands
- * of keystrokes cost the driver one call, where real keys would cost one call each.
- */
-export function typeAsBrowserInPage(selector, keys, enter, done) {
-  const field = document.querySelector(selector)
-  let index = 0
-  const next = () => {
-    if (index === keys.length) return done()
-    const key = keys[index++]
-    const inputType = key === enter ? 'insertLineBreak' : 'insertText'
-    const data = key === enter ? null : key
-    if (field.dispatchEvent(new InputEvent('beforeinput', { bubbles: true, cancelable: true, inputType, data }))) {
-      field.setRangeText(data ?? '\n', field.selectionStart, field.selectionEnd, 'end')
-      field.dispatchEvent(new InputEvent('input', { bubbles: true, inputType, data }))
-    }
-    setTimeout(next)
-  }
-  next()
 }
 
 /** Keys that type words with a line break every few of them. */

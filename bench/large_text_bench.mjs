@@ -1,18 +1,23 @@
 // The template editor on a 1 MB template, typed into with real keys, against a bare text area with the same text
 // typed into the same way in the same page, the two measured in turn:
-// - memory: the web process's growth over 10,000 keystrokes of words and line breaks, typed as the browser reports
-//   typing (beforeinput, the edit, input), its PSS and RSS read from /proc once each has settled;
-// - latency: a real key press to the painting of the frame after it, the editor with its preview and inputs shown.
+// - latency: a real key press to the painting of the frame after it, the editor with its preview and inputs shown;
+// - memory: the web process's growth over keystrokes of words and line breaks, its PSS and RSS read from /proc once
+//   each has settled. Twice: as the app runs, and with every garbage collection a full one (JavaScriptCore's
+//   useGenerationalGC off), which shows what the page keeps. As the app runs, each young collection (one after
+//   nearly every keystroke) moves the text of the moment into the old generation, where the texts typed over stay
+//   until a full collection, which the engine defers and a page cannot ask for.
 // The bare text area's events stop before the page's listeners, the undo history's included.
+//
+// A key costs a bare text area about 0.7 s at this size, so the default is 300 keystrokes a state.
 //
 // node bench/large_text_bench.mjs BUILD-DIR
 import { join, resolve } from 'node:path'
 import { makeLibrary, startApp, startXvfb } from '../tests/e2e/harness.mjs'
-import { addFloorInPage, ENTER, median, memoryOf, typeAsBrowserInPage, typeKeys, webProcessOf, wordsWithLineBreaks } from './keystrokes.mjs'
+import { addFloorInPage, median, memoryOf, pressKeys, typeKeys, webProcessOf, wordsWithLineBreaks } from './keystrokes.mjs'
 
 const build = resolve(process.argv[2] ?? 'build/release')
-const memoryKeystrokes = Number(process.env.QF_BENCH_MEMORY_KEYSTROKES ?? 10000)
-const memoryRounds = Number(process.env.QF_BENCH_MEMORY_ROUNDS ?? 3)
+const memoryKeystrokes = Number(process.env.QF_BENCH_MEMORY_KEYSTROKES ?? 300)
+const memoryRounds = Number(process.env.QF_BENCH_MEMORY_ROUNDS ?? 1)
 const latencyRounds = Number(process.env.QF_BENCH_ROUNDS ?? 5)
 const latencyKeystrokes = Number(process.env.QF_BENCH_KEYSTROKES ?? 20)
 
@@ -33,8 +38,8 @@ const text = largeText(1024 * 1024)
 const library = makeLibrary({ bench: { large: '---\nname: "Large"\ninputs:\n  topic:\n    type: string\n---\n\nsmall' } })
 
 // The caret in the middle of the text, where a keystroke moves the most text after it.
-const caretToMiddle = (selector) =>
-  session.browser.execute((selector) => {
+const caretToMiddle = (browser, selector) =>
+  browser.execute((selector) => {
     const area = document.querySelector(selector)
     const middle = area.value.indexOf('\n', area.value.length / 2) + 1
     area.focus()
@@ -43,8 +48,8 @@ const caretToMiddle = (selector) =>
 
 // The large text in the editor, as a value set by the page: each round starts from the same text and an empty
 // history, as a value set behind the history's back makes it start afresh.
-const resetEditor = () =>
-  session.browser.execute((original) => {
+const resetEditor = (browser) =>
+  browser.execute((original) => {
     const area = document.querySelector('.template-textarea textarea')
     area.value = original
     area.dispatchEvent(new InputEvent('input', { bubbles: true }))
@@ -62,74 +67,85 @@ async function settledMemory(pid) {
   return last
 }
 
-// Types the keys as the browser reports typing; real keys cost seconds each on a text this long.
-async function typeMany(selector, keys) {
-  await caretToMiddle(selector)
-  for (let index = 0; index < keys.length; index += 20)
-    await session.browser.executeAsync(typeAsBrowserInPage, selector, keys.slice(index, index + 20), ENTER)
+// Real keys, one press and release each, as a user types them.
+async function typeMany(browser, selector, keys) {
+  await caretToMiddle(browser, selector)
+  for (const key of keys) await pressKeys(browser, [key])
 }
 
-const xvfb = await startXvfb()
-const session = await startApp(xvfb.display, { binary: join(build, 'quillforge'), args: ['--automation'] }, {}, { rootFolder: library.root })
-const { browser } = session
+const editor = '.template-textarea textarea'
+const floor = '[data-bench-floor] textarea'
+
+// One app, started with `env`: the keystroke latency when asked for, and each state's memory growth.
+async function measure(env, { latency }) {
+  const xvfb = await startXvfb()
+  const session = await startApp(xvfb.display, { binary: join(build, 'quillforge'), args: ['--automation'] }, env, { rootFolder: library.root })
+  const { browser } = session
+  try {
+    await browser.setTimeout({ script: 600000 })
+    for (const name of ['bench', 'Large']) {
+      const row = await browser.$(`//button[@aria-selected][starts-with(normalize-space(.), "${name}")]`)
+      await row.waitForClickable()
+      await row.click()
+    }
+    await browser.$(editor).waitForExist()
+    await resetEditor(browser)
+    const pid = webProcessOf(session.home)
+
+    const frames = { editor: [], floor: [] }
+    for (let round = 0; latency && round < latencyRounds; round++) {
+      const keys = wordsWithLineBreaks(latencyKeystrokes)
+      // Each round starts with the other one, so that neither always follows the other.
+      for (const which of round % 2 ? ['floor', 'editor'] : ['editor', 'floor']) {
+        if (which === 'floor') await browser.execute(addFloorInPage, true)
+        await caretToMiddle(browser, which === 'floor' ? floor : editor)
+        const times = await typeKeys(browser, which === 'floor' ? floor : editor, keys)
+        frames[which].push(...times.map((time) => time.frame))
+        console.error(`latency round ${round} ${which}: ${median(times.map((time) => time.frame)).toFixed(1)} ms`)
+        if (which === 'floor') await browser.execute(() => document.querySelector('[data-bench-floor]').remove())
+      }
+    }
+
+    const growth = { editor: [], floor: [] }
+    const keys = wordsWithLineBreaks(memoryKeystrokes)
+    for (let round = 0; round < memoryRounds; round++) {
+      for (const which of round % 2 ? ['floor', 'editor'] : ['editor', 'floor']) {
+        if (which === 'floor') await browser.execute(addFloorInPage, true)
+        else await resetEditor(browser)
+        const before = await settledMemory(pid)
+        await typeMany(browser, which === 'floor' ? floor : editor, keys)
+        const after = await settledMemory(pid)
+        growth[which].push({ pss: after.pss - before.pss, rss: after.rss - before.rss })
+        console.error(`memory round ${round} ${which}: PSS +${(after.pss - before.pss).toFixed(1)} MiB`)
+        if (which === 'floor') await browser.execute(() => document.querySelector('[data-bench-floor]').remove())
+      }
+    }
+    return { frames, growth }
+  } finally {
+    await session.stop()
+    xvfb.stop()
+  }
+}
+
 try {
-  await browser.setTimeout({ script: 600000 })
-  for (const name of ['bench', 'Large']) {
-    const row = await browser.$(`//button[@aria-selected][starts-with(normalize-space(.), "${name}")]`)
-    await row.waitForClickable()
-    await row.click()
-  }
-  await browser.$('.template-textarea textarea').waitForExist()
-  await resetEditor()
-  const pid = webProcessOf(session.home)
-  const editor = '.template-textarea textarea'
-  const floor = '[data-bench-floor] textarea'
-
-  const frames = { editor: [], floor: [] }
-  for (let round = 0; round < latencyRounds; round++) {
-    const keys = wordsWithLineBreaks(latencyKeystrokes)
-    // Each round starts with the other one, so that neither always follows the other.
-    for (const which of round % 2 ? ['floor', 'editor'] : ['editor', 'floor']) {
-      if (which === 'floor') await browser.execute(addFloorInPage, true)
-      await caretToMiddle(which === 'floor' ? floor : editor)
-      const times = await typeKeys(browser, which === 'floor' ? floor : editor, keys)
-      frames[which].push(...times.map((time) => time.frame))
-      console.error(`latency round ${round} ${which}: ${median(times.map((time) => time.frame)).toFixed(1)} ms`)
-      if (which === 'floor') await browser.execute(() => document.querySelector('[data-bench-floor]').remove())
-    }
-  }
-
-  const growth = { editor: [], floor: [] }
-  const keys = wordsWithLineBreaks(memoryKeystrokes)
-  for (let round = 0; round < memoryRounds; round++) {
-    for (const which of round % 2 ? ['floor', 'editor'] : ['editor', 'floor']) {
-      if (which === 'floor') await browser.execute(addFloorInPage, true)
-      else await resetEditor()
-      const before = await settledMemory(pid)
-      await typeMany(which === 'floor' ? floor : editor, keys)
-      const after = await settledMemory(pid)
-      growth[which].push({ pss: after.pss - before.pss, rss: after.rss - before.rss })
-      console.error(`memory round ${round} ${which}: PSS +${(after.pss - before.pss).toFixed(1)} MiB`)
-      if (which === 'floor') await browser.execute(() => document.querySelector('[data-bench-floor]').remove())
-    }
-  }
-
+  const asRun = await measure({}, { latency: true })
+  const fullCollections = await measure({ JSC_useGenerationalGC: 'false' }, { latency: false })
   const ms = (values) => `${median(values).toFixed(1)} ms`
   const mib = (values) => `${median(values).toFixed(1)} MiB`
+  const { frames } = asRun
   console.log(`Template editor on a ${(text.length / 1024 / 1024).toFixed(1)} MB template, with real keys`)
   console.log(
     `  keystroke to painted frame (median of ${frames.editor.length}): editor ${ms(frames.editor)}, bare text area ` +
       `${ms(frames.floor)}: ${(median(frames.editor) / median(frames.floor)).toFixed(2)}x (target <= 1.2x)`,
   )
-  for (const [which, label] of [['editor', 'editor'], ['floor', 'bare text area']]) {
-    console.log(
-      `  web process growth over ${keys.length} keystrokes, ${label} (median of ${memoryRounds}): ` +
-        `PSS ${mib(growth[which].map((g) => g.pss))}, RSS ${mib(growth[which].map((g) => g.rss))}` +
-        (which === 'editor' ? ' (target <= 30 MiB)' : ''),
-    )
+  for (const [{ growth }, collections] of [[asRun, 'as the app runs'], [fullCollections, 'every collection full']]) {
+    for (const [which, label] of [['editor', 'editor'], ['floor', 'bare text area']]) {
+      console.log(
+        `  web process growth over ${memoryKeystrokes} keystrokes, ${label}, ${collections} (median of ${memoryRounds}): ` +
+          `PSS ${mib(growth[which].map((g) => g.pss))}, RSS ${mib(growth[which].map((g) => g.rss))}`,
+      )
+    }
   }
 } finally {
-  await session.stop()
-  xvfb.stop()
   library.remove()
 }
