@@ -90,38 +90,17 @@ function parseBlock(html: string): DocumentFragment {
   return parsed.content
 }
 
-const asIs = (block: string) => block
-
-/** Empties an element shown by blocks; the next patch builds it whole. */
-export function clearBlocks(element: Element) {
-  element.replaceChildren()
-  shownBlocks.delete(element)
-}
-
-/** Shows more blocks after those an element shows already (see patchBlocks); later patches compare against all. */
-export function appendBlocks(element: Element, blocks: string[], toHtml: (block: string) => string = asIs) {
-  const shown = shownBlocks.get(element) ?? { blocks: [], nodes: [] }
-  for (const block of blocks) {
-    const fragment = parseBlock(toHtml(block))
-    shown.blocks.push(block)
-    shown.nodes.push([...fragment.childNodes])
-    element.append(fragment)
-  }
-  shownBlocks.set(element, shown)
-}
-
 /**
  * Gives an element the children of its blocks' HTML joined, when each block is complete elements (as rendered
  * markdown pieces are). Only the blocks that changed are made into HTML, parsed and replaced; the others keep their
- * nodes, so a keystroke costs the parsing and layout of the block it touched. `toHtml` makes a block's HTML when the
- * blocks are something else, such as lines of text.
+ * nodes, so a keystroke costs the parsing and layout of the block it touched.
  */
-export function patchBlocks(element: Element, blocks: string[], toHtml: (block: string) => string = asIs) {
-  const shown = shownBlocks.get(element)
+export function patchBlocks(element: Element, blocks: string[]) {
+  let shown = shownBlocks.get(element)
+  // The first time, everything the element holds gives way.
   if (!shown) {
-    clearBlocks(element)
-    appendBlocks(element, blocks, toHtml)
-    return
+    element.replaceChildren()
+    shown = { blocks: [], nodes: [] }
   }
   const old = shown.blocks
   let start = 0
@@ -131,7 +110,7 @@ export function patchBlocks(element: Element, blocks: string[], toHtml: (block: 
   for (const nodes of shown.nodes.slice(start, old.length - end)) for (const node of nodes) node.remove()
   const before = shown.nodes.slice(old.length - end).flat()[0] ?? null
   const added = blocks.slice(start, blocks.length - end).map((block) => {
-    const fragment = parseBlock(toHtml(block))
+    const fragment = parseBlock(block)
     const children = [...fragment.childNodes]
     element.insertBefore(fragment, before)
     return children
