@@ -70,6 +70,8 @@ function replaceRange<T>(list: T[], start: number, count: number, items: T[]): T
   return removed
 }
 
+const NEWLINE = 10
+
 // Whether the line break at `index` may lie inside a placeholder: its white space touches a "{{" before or a "}}"
 // after. Answers the first and last index of that white space, so that a search for a safe cut can skip all of it.
 function whiteSpaceAround(text: string, index: number) {
@@ -138,8 +140,6 @@ export function patchOverlay(element: Element, text: string) {
   replaceRange(lengths, first, last - first + 1, pieces.map((piece) => piece.length))
   shown.text = text
 }
-
-const NEWLINE = 10
 
 // How many pieces a slice adds between looks at the clock.
 const PIECES_PER_LOOK = 256
