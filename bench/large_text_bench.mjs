@@ -8,7 +8,9 @@
 //   until a full collection, which the engine defers and a page cannot ask for.
 // The bare text area's events stop before the page's listeners, the undo history's included.
 //
-// A key costs a bare text area about 0.7 s at this size, so the default is 300 keystrokes a state.
+// A key costs a bare text area about 0.7 s at this size, so the default is 300 keystrokes a state. As the app runs,
+// memory is measured after the latency rounds: the engine's first full collection comes late (in a fresh page, after
+// some 250 keystrokes at this size, with some 250 MB of texts typed over), and a cold start would measure that wait.
 //
 // node bench/large_text_bench.mjs BUILD-DIR
 import { join, resolve } from 'node:path'
