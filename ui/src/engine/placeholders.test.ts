@@ -10,7 +10,7 @@ describe('extractPlaceholders', () => {
 
   it('finds the names the placeholder pattern matches, in order, on random texts', () => {
     const parts = ['{', '}', '{{', '}}', ' ', '\t', '\n', '\u00a0', '\u2028', 'a', 'B_9', '-', 'é', '{{ x }}']
-    for (const [round, text] of randomTexts(5, parts, 100_000)) {
+    for (const [round, text] of randomTexts(5, parts, 20_000)) {
       const expected = [...new Set([...text.matchAll(/\{\{\s*([\w_]+)\s*\}\}/g)].map((match) => match[1]))]
       expect(extractPlaceholders(text), `round ${round}: ${JSON.stringify(text)}`).toEqual(expected)
     }

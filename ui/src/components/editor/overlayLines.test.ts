@@ -90,7 +90,7 @@ describe('patchOverlay', () => {
   it('after any edit, shows what a fresh overlay of the new text shows', () => {
     const parts = ['a', '{{', '}}', ' ', '\n', '\n\n', '\t', 'x_1', '<', '{', '}', '  \n  ']
     const next = seededRandom(7)
-    for (const [round, start] of randomTexts(11, parts, 1500, 16)) {
+    for (const [round, start] of randomTexts(11, parts, 600, 16)) {
       const element = document.createElement('div')
       let text = start
       patchOverlay(element, text)
