@@ -2,6 +2,8 @@
 PRESET ?= debug
 BUILD := build/$(PRESET)
 PREFIX ?= /usr/local
+# As many tests at once as the cores this process may use (nproc honours taskset).
+JOBS ?= $(shell nproc)
 
 .PHONY: deps configure build test run bench fuzz install clean package
 
@@ -16,7 +18,7 @@ build: configure
 	@cmake --build $(BUILD)
 
 test: build
-	@cd $(BUILD) && ctest --output-on-failure -j 8 --timeout 600
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 run: build
 	@scripts/run-app $(BUILD)/quillforge

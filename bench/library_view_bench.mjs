@@ -10,9 +10,11 @@
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs'
 import { tmpdir } from 'node:os'
 import { join, resolve } from 'node:path'
-import { chooseFolderInPicker, startApp, startXvfb, writeSettings } from '../tests/e2e/harness.mjs'
+import { chooseFolderInPicker, menuProbe, startApp, startXvfb, writeSettings } from '../tests/e2e/harness.mjs'
 
 const build = resolve(process.argv[2] ?? 'build/release')
+// The chooser is driven through the menu probe, which reports what it shows.
+process.env.QF_MENU_PROBE ??= join(build, 'tests', 'libqf_e2e_menu_probe.so')
 const runs = Number(process.env.QF_BENCH_RUNS ?? 10)
 // Each pick drives the real chooser, which takes seconds of pauses.
 const picks = Number(process.env.QF_BENCH_PICKS ?? 5)
@@ -54,7 +56,8 @@ async function startToMainScreen(browser) {
 
 // From the choose-folder screen, picks `folder` in the real chooser and answers the milliseconds from the chooser's
 // answer arriving in the page to the painting of the first frame that shows the group list.
-async function pickToMainScreen(browser, session, display, folder) {
+async function pickToMainScreen(run, folder) {
+  const { browser, session } = run
   writeSettings(session.env, {})
   await browser.refresh()
   const select = browser.$('button=Select Folder')
@@ -78,7 +81,7 @@ async function pickToMainScreen(browser, session, display, folder) {
       })
   })
   await select.click()
-  await chooseFolderInPicker(display, folder)
+  await chooseFolderInPicker(run, folder)
   await browser.waitUntil(() => browser.execute(() => window.__picked !== null))
   const answer = await browser.execute(() => window.__picked)
   if (answer.early) throw new Error('the group list was drawn before the chooser answered')
@@ -136,14 +139,17 @@ async function keystrokeFrames(browser, selector) {
 
 const xvfb = await startXvfb()
 const root = makeLargeLibrary()
-const session = await startApp(xvfb.display, { binary: join(build, 'quillforge'), args: ['--automation'] }, {}, { rootFolder: root })
+const probe = menuProbe()
+const session = await startApp(xvfb.display, { binary: join(build, 'quillforge'), args: ['--automation'] }, probe.env, {
+  rootFolder: root,
+})
 try {
   const { browser } = session
   await browser.$('[role="listbox"]').waitForExist()
   const picked = []
   const pickAlone = []
   for (let i = 0; i < picks; i++) {
-    picked.push(await pickToMainScreen(browser, session, xvfb.display, root))
+    picked.push(await pickToMainScreen({ xvfb, probe, session, browser }, root))
     pickAlone.push(await getGroupsAlone(browser))
   }
   console.log(
@@ -190,5 +196,6 @@ try {
 } finally {
   await session.stop()
   xvfb.stop()
+  probe.remove()
   rmSync(root, { recursive: true, force: true })
 }

@@ -1,3 +1,4 @@
+import { availableParallelism } from 'node:os'
 import { fileURLToPath, URL } from 'node:url'
 import { defineConfig } from 'vitest/config'
 import vue from '@vitejs/plugin-vue'
@@ -28,5 +29,14 @@ export default defineConfig({
   },
   // A cold, loaded machine is slow to start the page's tests; their limit matches the end-to-end one. jsdom, because
   // the sanitiser works there: under happy-dom it keeps styles and script links, and its tests would pass regardless.
-  test: { environment: 'jsdom', include: ['src/**/*.test.ts'], testTimeout: 30000, hookTimeout: 30000 },
+  test: {
+    environment: 'jsdom',
+    include: ['src/**/*.test.ts'],
+    testTimeout: 30000,
+    hookTimeout: 30000,
+    // The whole test run says how many workers it has room for, never more than the cores this process may use.
+    maxWorkers: process.env.QF_PAGE_TEST_WORKERS
+      ? Math.min(Number(process.env.QF_PAGE_TEST_WORKERS), availableParallelism())
+      : undefined,
+  },
 })

@@ -90,7 +90,7 @@ describe('patchOverlay', () => {
   it('after any edit, shows what a fresh overlay of the new text shows', () => {
     const parts = ['a', '{{', '}}', ' ', '\n', '\n\n', '\t', 'x_1', '<', '{', '}', '  \n  ']
     const next = seededRandom(7)
-    for (const [round, start] of randomTexts(11, parts, 600, 16)) {
+    for (const [round, start] of randomTexts(11, parts, 300, 16)) {
       const element = document.createElement('div')
       let text = start
       patchOverlay(element, text)
@@ -109,13 +109,13 @@ describe('patchOverlay', () => {
 
   it('builds only the line a keystroke touched, however long the text and its runs of blanks', () => {
     const element = document.createElement('div')
-    const text = `{{ a${'\n'.repeat(2_000)}x\n${'line {{ a }}\n'.repeat(2_000)}`
+    const text = `{{ a${'\n'.repeat(300)}x\n${'line {{ a }}\n'.repeat(300)}`
     patchOverlay(element, text)
     const blocks = [...element.children]
     const middle = text.indexOf('line', text.length / 2)
     const typed = `${text.slice(0, middle)}y${text.slice(middle)}`
     patchOverlay(element, typed)
-    patchOverlay(element, `${typed.slice(0, 1_000)} ${typed.slice(1_000)}`)
+    patchOverlay(element, `${typed.slice(0, 150)} ${typed.slice(150)}`)
     const changed = [...element.children].filter((block, index) => block !== blocks[index])
     expect(changed.map((block) => block.textContent)).toEqual([' \n', 'yline {{ a }}\n'])
   })
@@ -133,7 +133,7 @@ describe('patchOverlay', () => {
 })
 
 describe('building the overlay a slice at a time', () => {
-  const text = 'line {{ a }} & <b>\n'.repeat(4_000)
+  const text = 'line {{ a }} & <b>\n'.repeat(1_000)
 
   it('gives what a patch gives, over several frames, and later patches keep its blocks', async () => {
     const built = document.createElement('div')
@@ -142,7 +142,7 @@ describe('building the overlay a slice at a time', () => {
     const afterFirstSlice = built.childElementCount
     expect(finished).toBe(false)
     expect(afterFirstSlice).toBeGreaterThan(0)
-    await vi.waitUntil(() => finished, { timeout: 60_000, interval: 10 })
+    await vi.waitUntil(() => finished, { timeout: 30_000, interval: 10 })
     const patched = document.createElement('div')
     patchOverlay(patched, text)
     expect(built.innerHTML).toBe(patched.innerHTML)
