@@ -38,7 +38,7 @@ ${names.map((name, i) => `  ${name}: "${value(i)}"`).join('\n')}
 Write {{ v0 }}`
 
 // The engine's text for a prompt it stops filling.
-const TOO_LARGE_START = 'This prompt is too large to show or copy'
+const TOO_LARGE_START = 'This prompt is too large to fill in'
 
 let browser
 

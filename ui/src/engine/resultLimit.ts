@@ -7,5 +7,5 @@ export const RESULT_LIMIT = 16 * 1024 * 1024
 
 // Plain words: no placeholder, tag or marker, so every later step of the engine and the preview keeps it as it is.
 export const TOO_LARGE =
-  'This prompt is too large to show or copy: filled in, it would pass 16 MiB, the most a library file holds. ' +
-  'Look for values that repeat the placeholders of inputs after them.'
+  'This prompt is too large to fill in: it would pass 16 MiB, the most a library file holds. ' +
+  'Values that hold placeholders of later inputs multiply it.'
