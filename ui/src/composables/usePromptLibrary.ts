@@ -138,7 +138,19 @@ function selectGroup(groupId: string) {
   selectedTemplateId.value = null
 }
 
+const reselectListeners = new Set<() => void>()
+
+/**
+ * Tells `listener` of each choice of the template that is already selected, until the calling scope ends: the ids
+ * do not change then, and a template that could not be opened is read again.
+ */
+export function onTemplateChosenAgain(listener: () => void) {
+  reselectListeners.add(listener)
+  onScopeDispose(() => reselectListeners.delete(listener), true)
+}
+
 function selectTemplate(templateId: string) {
+  if (selectedTemplateId.value === templateId) for (const listener of reselectListeners) listener()
   selectedTemplateId.value = templateId
 }
 

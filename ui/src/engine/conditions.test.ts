@@ -8,6 +8,7 @@ import {
   parseCondition,
 } from './conditions'
 import { markExcludedLines } from './markers'
+import { RESULT_LIMIT, TOO_LARGE } from './resultLimit'
 import { isTruthyValue } from './values'
 
 const IF = (c: string) => `{% if ${c} %}`
@@ -140,10 +141,39 @@ describe('annotateConditionals', () => {
 })
 
 describe('markExcludedLines', () => {
-  it('wraps each non-blank line and leaves blank ones', () => {
-    expect(markExcludedLines('a\n \t\n\nb')).toBe(
-      '%%EXCLUDED_LINE_START%%a%%EXCLUDED_LINE_END%%\n \t\n\n%%EXCLUDED_LINE_START%%b%%EXCLUDED_LINE_END%%',
-    )
+  const line = (text: string) => `%%EXCLUDED_LINE_START%%${text}%%EXCLUDED_LINE_END%%`
+  it.each([
+    ['a\n \t\n\nb', `${line('a')}\n \t\n\n${line('b')}`],
+    ['', ''],
+    ['\n', '\n'],
+    ['a\n', `${line('a')}\n`],
+    ['\r\na\r', `\r\n${line('a\r')}`],
+  ])('%j', (text, expected) => {
+    expect(markExcludedLines(text)).toBe(expected)
+  })
+})
+
+describe('the result limit', () => {
+  const block = `${IF('a')}x${END}`
+  const marked = '%%BLOCK_ACTIVE_START%%A%%BLOCK_LABEL_END%%x%%BLOCK_ACTIVE_END%%'
+  const filler = (length: number) => 'é'.repeat(length)
+  const at = filler(RESULT_LIMIT - marked.length)
+
+  it.each<[string, (text: string, values: Map<string, JsonValue>) => string, string, string]>([
+    ['marking, at the limit', annotateConditionals, `${at}${block}`, `${at}${marked}`],
+    ['marking, past it', annotateConditionals, `é${at}${block}`, TOO_LARGE],
+    ['evaluating, at the limit', evaluateConditionals, filler(RESULT_LIMIT), filler(RESULT_LIMIT)],
+    ['evaluating, past it', evaluateConditionals, filler(RESULT_LIMIT + 1), TOO_LARGE],
+    // Evaluating only ever shortens the text, so only its result counts.
+    ['evaluating a longer text down to the limit', evaluateConditionals, `${filler(RESULT_LIMIT)}${IF('not a')}xy${END}`, filler(RESULT_LIMIT)],
+  ])('%s', (_name, engine, text, expected) => {
+    const result = engine(text, mapOf({ a: true }))
+    expect(result.length === expected.length && result === expected).toBe(true)
+  })
+
+  it('stops marking nested excluded branches that would mark each line again and again', () => {
+    const text = `${IF('a').repeat(100)}${'x\n'.repeat(200_000)}${`${ELSE}${END}`.repeat(100)}`
+    expect(annotateConditionals(text, mapOf({ a: false }))).toBe(TOO_LARGE)
   })
 })
 

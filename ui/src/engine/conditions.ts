@@ -5,9 +5,10 @@ import {
   BLOCK_EXCLUDED_END,
   BLOCK_EXCLUDED_START,
   BLOCK_LABEL_END,
-  markExcludedLines,
+  markExcludedLinesWithin,
 } from './markers'
 import { firstOpeningTag, openingTags } from './openingTags'
+import { RESULT_LIMIT, TOO_LARGE } from './resultLimit'
 import { humanizeInputName, isTruthyValue } from './values'
 
 export interface Condition {
@@ -90,20 +91,32 @@ function holds(condition: Condition, values: ValuesMap): boolean {
   return isTruthyValue(value) !== condition.negated
 }
 
-/** Replaces one block per pass, always the first, so nested and crossing tags resolve from the outside in. */
+interface Replacement {
+  start: number
+  end: number
+  replacement: string
+}
+
+/**
+ * Replaces one block per pass, always the first, so nested and crossing tags resolve from the outside in. Undefined
+ * when `replace` finds no room for a block's replacement.
+ */
 function resolveBlocks(
   text: string,
-  replace: (block: Block, text: string) => { start: number; end: number; replacement: string },
-): string {
+  replace: (block: Block, text: string) => Replacement | undefined,
+): string | undefined {
   let current = text
   for (let pass = 0; pass < MAX_PASSES; pass++) {
     const block = firstBlock(current)
     if (!block) break
-    const { start, end, replacement } = replace(block, current)
-    current = current.slice(0, start) + replacement + current.slice(end)
+    const replaced = replace(block, current)
+    if (!replaced) return undefined
+    current = current.slice(0, replaced.start) + replaced.replacement + current.slice(replaced.end)
   }
   return current
 }
+
+const within = (text: string | undefined) => (text === undefined || text.length > RESULT_LIMIT ? TOO_LARGE : text)
 
 export function evaluateConditionals(text: string, values: ValuesMap): string {
   const resolved = resolveBlocks(text, (block, current) => {
@@ -113,27 +126,39 @@ export function evaluateConditionals(text: string, values: ValuesMap): string {
     const chosen = holds(block.condition, values) ? block.ifBranch : (block.elseBranch ?? '')
     return { start, end, replacement: chosen.trim() }
   })
-  return resolved.replace(/\n{3,}/g, '\n\n').trim()
+  return within(resolved?.replace(/\n{3,}/g, '\n\n').trim())
+}
+
+/**
+ * The block's branches in their markers, or undefined when they would not fit in `room`: each pass marks the lines
+ * of an excluded branch again, and a hundred nested blocks would mark each line a hundred times.
+ */
+function markBlock(block: Block, values: ValuesMap, room: number): string | undefined {
+  const label = (block.condition.negated ? 'not ' : '') + humanizeInputName(block.condition.variable)
+  const active = (branch: string) => BLOCK_ACTIVE_START + label + BLOCK_LABEL_END + branch.trim() + BLOCK_ACTIVE_END
+  const excluded = (branch: string, left: number) => {
+    const head = BLOCK_EXCLUDED_START + label + BLOCK_LABEL_END
+    const lines = markExcludedLinesWithin(branch.trim(), left - head.length - BLOCK_EXCLUDED_END.length)
+    return lines === undefined ? undefined : head + lines + BLOCK_EXCLUDED_END
+  }
+  const truth = holds(block.condition, values)
+  let replacement: string | undefined
+  if (block.elseBranch === undefined) {
+    replacement = truth ? active(block.ifBranch) : excluded(block.ifBranch, room)
+  } else {
+    const shown = active(truth ? block.ifBranch : block.elseBranch)
+    const other = excluded(truth ? block.elseBranch : block.ifBranch, room - shown.length - 2)
+    if (other !== undefined) replacement = truth ? shown + '\n\n' + other : other + '\n\n' + shown
+  }
+  return replacement !== undefined && replacement.length <= room ? replacement : undefined
 }
 
 export function annotateConditionals(text: string, values: ValuesMap): string {
-  return resolveBlocks(text, (block) => {
-    const label = (block.condition.negated ? 'not ' : '') + humanizeInputName(block.condition.variable)
-    const active = (branch: string) =>
-      BLOCK_ACTIVE_START + label + BLOCK_LABEL_END + branch.trim() + BLOCK_ACTIVE_END
-    const excluded = (branch: string) =>
-      BLOCK_EXCLUDED_START + label + BLOCK_LABEL_END + markExcludedLines(branch.trim()) + BLOCK_EXCLUDED_END
-    const truth = holds(block.condition, values)
-    let replacement: string
-    if (block.elseBranch === undefined) {
-      replacement = truth ? active(block.ifBranch) : excluded(block.ifBranch)
-    } else if (truth) {
-      replacement = active(block.ifBranch) + '\n\n' + excluded(block.elseBranch)
-    } else {
-      replacement = excluded(block.ifBranch) + '\n\n' + active(block.elseBranch)
-    }
-    return { start: block.start, end: block.end, replacement }
+  const resolved = resolveBlocks(text, (block, current) => {
+    const replacement = markBlock(block, values, RESULT_LIMIT - current.length + block.end - block.start)
+    return replacement === undefined ? undefined : { start: block.start, end: block.end, replacement }
   })
+  return within(resolved)
 }
 
 export function extractConditionVariables(text: string): string[] {

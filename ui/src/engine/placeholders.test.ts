@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import { randomTexts } from '@/testing/randomTexts'
-import { extractPlaceholders, fillValues } from './placeholders'
+import { extractPlaceholders, fillValues, fillValuesWithMarkers } from './placeholders'
+import { RESULT_LIMIT, TOO_LARGE } from './resultLimit'
 
 describe('extractPlaceholders', () => {
   it('lists placeholders first, then condition-only names, each once', () => {
@@ -39,5 +40,34 @@ describe('fillValues', () => {
       const values = new Map(names.map((name) => [name, pick(valueChoices)]))
       expect([text, values, fillValues(text, values)]).toEqual([text, values, sweeps(text, values)])
     }
+  })
+})
+
+describe('the fill stops at the result limit', () => {
+  // v0 holds two placeholders of v1, v1 two of v2, and so on: each sweep doubles the text.
+  const doubling = (entries: number) =>
+    new Map(Array.from({ length: entries }, (_, i) => [`v${i}`, i === entries - 1 ? 'x' : `{{v${i + 1}}}{{v${i + 1}}}`]))
+  it.each([
+    ['fillValues', fillValues],
+    ['fillValuesWithMarkers', fillValuesWithMarkers],
+  ])('%s gives the clear text, soon, where the sweeps would double past it', (_name, fill) => {
+    expect(fill('{{v0}}', doubling(60))).toBe(TOO_LARGE)
+  })
+
+  it('fills as before while every sweep stays within it', () => {
+    expect(fillValues('{{v0}}', doubling(17))).toBe('x'.repeat(2 ** 16))
+  })
+
+  // One scan where no value holds a brace, one sweep per entry where one does; the limit counts the same in both.
+  const filler = 'é'.repeat(RESULT_LIMIT - 8)
+  it.each<[string, string, Record<string, string>, string]>([
+    ['one scan, at the limit', `${filler}{{a}}`, { a: '12345678' }, `${filler}12345678`],
+    ['one scan, past it', `${filler}{{a}}`, { a: '123456789' }, TOO_LARGE],
+    ['sweeps, at the limit', `${filler}{{a}}`, { a: '{{b}}', b: '12345678' }, `${filler}12345678`],
+    ['sweeps, past it on the way', `${filler}{{a}}`, { a: '{{b}}123456', b: '' }, TOO_LARGE],
+    ['a text already past it, with nothing to fill', `${filler}123456789`, { a: '' }, TOO_LARGE],
+  ])('%s', (_name, text, values, expected) => {
+    const filled = fillValues(text, new Map(Object.entries(values)))
+    expect(filled.length === expected.length && filled === expected).toBe(true)
   })
 })

@@ -2,6 +2,7 @@ import type { JsonValue, ValuesMap } from '@/bridge/records'
 import { extractConditionVariables } from './conditions'
 import { isSpace } from './openingTags'
 import { EMPTY_END, EMPTY_START, FILLED_END, FILLED_START } from './markers'
+import { RESULT_LIMIT, TOO_LARGE } from './resultLimit'
 import { formatValue, humanizeInputName, isEmptyValue } from './values'
 
 const PLACEHOLDER = /\{\{\s*([\w_]+)\s*\}\}/g
@@ -60,32 +61,60 @@ function fillsInOnePass(text: string, replacements: Map<string, string>): boolea
 }
 
 /**
+ * `text.replace(pattern, ...)` for a global pattern whose first group is the name, each match replaced by
+ * `replacement(name)` (undefined keeps the match), but undefined as soon as what is built passes RESULT_LIMIT.
+ */
+function replaceWithin(
+  text: string,
+  pattern: RegExp,
+  replacement: (name: string) => string | undefined,
+): string | undefined {
+  const pieces: string[] = []
+  let length = 0
+  let kept = 0
+  pattern.lastIndex = 0
+  for (let match = pattern.exec(text); match; match = pattern.exec(text)) {
+    const value = replacement(match[1])
+    if (value === undefined) continue
+    length += match.index - kept + value.length
+    if (length > RESULT_LIMIT) break
+    pieces.push(text.slice(kept, match.index), value)
+    kept = match.index + match[0].length
+  }
+  // The shared pattern rests at 0 for whoever uses it next, as after a whole scan.
+  pattern.lastIndex = 0
+  if (length + text.length - kept > RESULT_LIMIT) return undefined
+  if (pieces.length === 0) return text
+  pieces.push(text.slice(kept))
+  return pieces.join('')
+}
+
+/**
  * One sweep per entry, in map order, so a value that holds the placeholder of a later entry is filled too. A name
  * outside the word characters can have no placeholder, so its entry fills nothing. Where one scan is the same, one
- * scan it is: a preview fills every value again on each change.
+ * scan it is: a preview fills every value again on each change. Undefined when a sweep's text passes RESULT_LIMIT.
  */
 function fillPlaceholders(
   text: string,
   values: ValuesMap,
   render: (name: string, value: JsonValue) => string,
-): string {
+): string | undefined {
   const replacements = new Map<string, string>()
   for (const [name, value] of values) {
     if (PLACEHOLDER_NAME.test(name)) replacements.set(name, render(name, value))
   }
-  // A function keeps "$" patterns in the value from meaning anything.
-  if (fillsInOnePass(text, replacements)) {
-    return text.replace(PLACEHOLDER, (match, name: string) => replacements.get(name) ?? match)
-  }
+  if (fillsInOnePass(text, replacements)) return replaceWithin(text, PLACEHOLDER, (name) => replacements.get(name))
   let current = text
   for (const [name, replacement] of replacements) {
-    current = current.replace(new RegExp(`\\{\\{\\s*${name}\\s*\\}\\}`, 'g'), () => replacement)
+    const swept = replaceWithin(current, new RegExp(`\\{\\{\\s*(${name})\\s*\\}\\}`, 'g'), () => replacement)
+    if (swept === undefined) return undefined
+    current = swept
   }
   return current
 }
 
 export function fillValues(text: string, values: ValuesMap): string {
-  return fillPlaceholders(text, values, (_name, value) => formatValue(value))
+  return fillPlaceholders(text, values, (_name, value) => formatValue(value)) ?? TOO_LARGE
 }
 
 export function fillValuesWithMarkers(text: string, values: ValuesMap): string {
@@ -93,5 +122,5 @@ export function fillValuesWithMarkers(text: string, values: ValuesMap): string {
     isEmptyValue(value)
       ? `${EMPTY_START}[${humanizeInputName(name)}]${EMPTY_END}`
       : FILLED_START + formatValue(value) + FILLED_END,
-  )
+  ) ?? TOO_LARGE
 }

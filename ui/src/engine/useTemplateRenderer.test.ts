@@ -3,6 +3,7 @@
 import { afterEach, describe, expect, it, vi } from 'vitest'
 import type { JsonValue } from '@/bridge/records'
 import { mapOf } from '@/testing/maps'
+import { TOO_LARGE } from './resultLimit'
 import { orderInputNames, useTemplateRenderer } from './useTemplateRenderer'
 
 type Values = Record<string, JsonValue>
@@ -135,6 +136,19 @@ describe('copyToClipboard', () => {
     r.updateValue('a', 'y')
     expect(await copied).toBe(true)
     expect(write).toHaveBeenCalledWith('Hi x')
+  })
+
+  it('shows and copies the clear text where the fill would pass the limit', async () => {
+    const write = vi.spyOn(navigator.clipboard, 'writeText').mockResolvedValue()
+    // Each default holds two placeholders of the next input: 24 of them would double the text 23 times.
+    const next = (i: number) => `{{v${i + 1}}} ${'y'.repeat(100)} {{v${i + 1}}}`
+    const inputs = new Map(Array.from({ length: 24 }, (_, i) => [`v${i}`, { type: 'string', default: i === 23 ? 'x' : next(i) }]))
+    const r = useTemplateRenderer()
+    r.setTemplateContent('{{ v0 }}')
+    r.initializeValues(inputs)
+    expect(r.filledContentWithMarkers.value).toBe(TOO_LARGE)
+    expect(await r.copyToClipboard()).toBe(true)
+    expect(write).toHaveBeenCalledWith(TOO_LARGE)
   })
 
   it('answers false when the write is refused', async () => {

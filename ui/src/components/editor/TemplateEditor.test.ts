@@ -90,6 +90,27 @@ describe('TemplateEditor', () => {
     expect(store.saveTemplate).not.toHaveBeenCalled()
   })
 
+  it('reads a template that could not be opened again when it is chosen again, and a shown one not', async () => {
+    const { usePromptLibrary } = await vi.importActual<typeof import('@/composables/usePromptLibrary')>(
+      '@/composables/usePromptLibrary',
+    )
+    const library = usePromptLibrary()
+    await mountEditor()
+    library.selectTemplate('gone')
+    store.getTemplateContent.mockResolvedValue({ error: 'No such file or directory (os error 2)' })
+    await wrapper.setProps({ templateId: 'gone' })
+    await flushPromises()
+    expect(wrapper.find('[data-load-error]').exists()).toBe(true)
+
+    store.getTemplateContent.mockResolvedValue({ template: { ...template, id: 'gone', content: 'Back' } })
+    library.selectTemplate('gone')
+    await flushPromises()
+    expect(textarea().value).toBe('Back')
+    library.selectTemplate('gone')
+    await flushPromises()
+    expect(store.getTemplateContent.mock.calls).toEqual([['g', 't'], ['g', 'gone'], ['g', 'gone']])
+  })
+
   it.each([
     ['linux', 'Ctrl', 'Bold (Ctrl+B)', 'Italic (Ctrl+I)'],
     ['darwin', '⌘', 'Bold (⌘B)', 'Italic (⌘I)'],

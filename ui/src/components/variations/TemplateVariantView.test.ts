@@ -453,6 +453,19 @@ describe('following the props', () => {
     expect(w.text()).toContain('No variations yet')
   })
 
+  it("leaves nothing unsaved when an untouched form's template changes, while and after the new list loads", async () => {
+    const w = await view()
+    await button(w, 'New Variation').trigger('click')
+    let answer!: (list: Instance[]) => void
+    library.getInstances.mockReturnValue(new Promise((resolve) => (answer = resolve)))
+    await w.setProps({ templateId: 'beta', inputs: mapOf<InputDefinition>({ topic: { type: 'string', default: 'dogs' } }) })
+    expect(guard.hasUnsavedChanges.value).toBe(false)
+    answer([])
+    await flushPromises()
+    expect(w.text()).toContain('No variations yet')
+    expect(guard.hasUnsavedChanges.value).toBe(false)
+  })
+
   it('renders with the given text, not the stored one', async () => {
     const w = await view()
     await button(w, 'New Variation').trigger('click')
