@@ -1,6 +1,7 @@
 #include "library/yaml_document.hpp"
 
 #include "base/unicode.hpp"
+#include "library/yaml_line_break_stand_ins.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -95,10 +96,6 @@ public:
 
     std::optional<YamlDocument> run(std::string_view text)
     {
-        // Readers hand over decoded texts; a stray byte anyway is refused here by the same rule they decode by.
-        // YAML allows no NUL either.
-        if (!is_valid_utf8(text) || text.find('\0') != std::string_view::npos)
-            return std::nullopt;
         Parser parser(text);
         Event event(parser);
         std::size_t documents = 0;
@@ -215,7 +212,23 @@ private:
 
 std::optional<YamlDocument> compose_yaml(std::string_view text, YamlLimits const& limits)
 {
-    return Composer(limits).run(text);
+    // Readers hand over decoded texts; a stray byte anyway is refused here by the same rule they decode by.
+    // YAML allows no NUL either.
+    if (!is_valid_utf8(text) || text.find('\0') != std::string_view::npos)
+        return std::nullopt;
+    if (!holds_yaml11_line_breaks(text))
+        return Composer(limits).run(text);
+    auto first = Composer(limits).run(with_line_break_stand_ins(text, LineBreakStandIns::first));
+    if (!first)
+        return std::nullopt;
+    // The second set of stand-ins changes nothing libyaml looks at, so this composition succeeds as the first did.
+    auto second = Composer(limits).run(with_line_break_stand_ins(text, LineBreakStandIns::second));
+    if (!second) {
+        std::fputs("a front matter composes with one set of stand-ins only\n", stderr);
+        std::abort();
+    }
+    restore_line_breaks(*first, *second);
+    return first;
 }
 
 }
