@@ -80,6 +80,13 @@ std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b)
     return a > std::numeric_limits<std::uint64_t>::max() - b ? std::numeric_limits<std::uint64_t>::max() : a + b;
 }
 
+// Characters of a valid UTF-8 text: every byte but the continuation bytes.
+std::uint64_t count_characters(std::string_view text)
+{
+    return static_cast<std::uint64_t>(
+        std::count_if(text.begin(), text.end(), [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }));
+}
+
 // The non-specific tag "!" and !!str both make a plain scalar a text.
 bool is_string_tag(yaml_char_t const* tag)
 {
@@ -111,6 +118,7 @@ public:
                 m_document.nodes[index].plain
                     = scalar.style == YAML_PLAIN_SCALAR_STYLE && !is_string_tag(scalar.tag);
                 m_document.nodes[index].text.assign(reinterpret_cast<char const*>(scalar.value), scalar.length);
+                m_extents[index].characters = count_characters(m_document.nodes[index].text);
                 if (!attach(index))
                     return std::nullopt;
                 remember(text_of(scalar.anchor), index);
@@ -145,7 +153,9 @@ public:
                 break;
             }
             case YAML_STREAM_END_EVENT:
-                return within_expansion_limit() ? std::optional(std::move(m_document)) : std::nullopt;
+                if (m_document.root && !within_expansion_limit(m_extents[*m_document.root]))
+                    return std::nullopt;
+                return std::move(m_document);
             default:
                 break;
             }
@@ -162,6 +172,7 @@ private:
     struct Extent {
         std::uint64_t nodes = 1;
         std::size_t height = 1;
+        std::uint64_t characters = 0;
     };
 
     std::size_t add_node(YamlNode::Kind kind)
@@ -182,7 +193,8 @@ private:
         auto& extent = m_extents[parent];
         extent.nodes = saturating_add(extent.nodes, m_extents[index].nodes);
         extent.height = std::max(extent.height, m_extents[index].height + 1);
-        return m_open.size() + extent.height - 1 <= m_limits.max_depth && extent.nodes <= expansion_limit();
+        extent.characters = saturating_add(extent.characters, m_extents[index].characters);
+        return m_open.size() + extent.height - 1 <= m_limits.max_depth && within_expansion_limit(extent);
     }
 
     void remember(std::string_view anchor, std::size_t index)
@@ -196,9 +208,9 @@ private:
         return std::max(m_limits.min_expanded_nodes, m_limits.expanded_nodes_per_node * m_document.nodes.size());
     }
 
-    bool within_expansion_limit() const
+    bool within_expansion_limit(Extent const& extent) const
     {
-        return !m_document.root || m_extents[*m_document.root].nodes <= expansion_limit();
+        return extent.nodes <= expansion_limit() && extent.characters <= m_limits.max_expanded_characters;
     }
 
     YamlLimits const& m_limits;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/fs.hpp"
 #include "base/nesting_limit.hpp"
 
 #include <cstddef>
@@ -32,12 +33,15 @@ struct YamlDocument {
     YamlNode const& node(std::size_t index) const { return nodes[index]; }
 };
 
-// Bounds that make a hostile text unreadable instead of slow: nesting, also through aliases, and the number of
-// nodes a reader would visit with every alias expanded (the "billion laughs" file).
+// Bounds that make a hostile text unreadable instead of slow: nesting, also through aliases, and what a reader
+// would meet with every alias expanded: the number of nodes (the "billion laughs" file) and the characters of
+// their scalars (one long text named by many aliases). Without aliases no scalar holds more characters than its
+// own spelling, so no file within the file limit meets the character bound unless aliases repeat its texts.
 struct YamlLimits {
     std::size_t max_depth = max_nesting_depth;
     std::uint64_t min_expanded_nodes = 100'000;
     std::uint64_t expanded_nodes_per_node = 8;
+    std::uint64_t max_expanded_characters = fs::max_file_size;
 };
 
 // Composes a text that holds at most one YAML document from the parser's events; none on a syntax error, a second

@@ -40,6 +40,37 @@ TEST(YamlLimits, ExpandedAliasesAreBounded)
     EXPECT_EQ(to_json_text(*fine->sample), R"({"x":[1,2,3],"y":[[1,2,3],[1,2,3],[1,2,3]]})");
 }
 
+// Every scalar's characters count where they stand and again wherever an alias puts them, keys too; escapes count
+// as the characters they give, so no front matter of the file limit is refused without aliases.
+TEST(YamlLimits, ExpandedTextIsBounded)
+{
+    YamlLimits const twelve { .max_expanded_characters = 12 };
+    struct Case {
+        char const* what;
+        char const* yaml;
+        bool readable;
+    };
+    std::vector<Case> const cases {
+        { "texts up to the bound", "abc: defghijkl", true },
+        { "one character past it", "abc: defghijklm", false },
+        { "aliases to a text", "a: &x bcd\ne: [*x, *x]", true },
+        { "one alias more", "a: &x bcd\ne: [*x, *x, *x]", false },
+        { "aliases to a mapping count its keys", "a: &m {bc: d}\ne: [*m, *m]", true },
+        { "one mapping more", "a: &m {bc: d}\ne: [*m, *m, *m]", false },
+        { "escapes of three bytes each", "a: \"\\L\\L\\L\\L\\L\\L\\L\\L\\L\\L\\L\"", true },
+        { "one escape more", "a: \"\\L\\L\\L\\L\\L\\L\\L\\L\\L\\L\\L\\L\"", false },
+    };
+    for (auto const& c : cases)
+        EXPECT_EQ(compose_yaml(c.yaml, twelve).has_value(), c.readable) << c.what;
+
+    // The default bound is the file limit: a list of 16 copies of one MiB of text is exactly at it.
+    std::string at_limit = "[&a \"" + std::string(fs::max_file_size / 16, 'A') + "\"";
+    for (int i = 1; i < 16; ++i)
+        at_limit += ", *a";
+    EXPECT_TRUE(compose_yaml(at_limit + "]"));
+    EXPECT_FALSE(compose_yaml(at_limit + ", x]"));
+}
+
 TEST(YamlLimits, NestingIsBounded)
 {
     YamlLimits limits;
