@@ -80,13 +80,6 @@ std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b)
     return a > std::numeric_limits<std::uint64_t>::max() - b ? std::numeric_limits<std::uint64_t>::max() : a + b;
 }
 
-// Characters of a valid UTF-8 text: every byte but the continuation bytes.
-std::uint64_t count_characters(std::string_view text)
-{
-    return static_cast<std::uint64_t>(
-        std::count_if(text.begin(), text.end(), [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }));
-}
-
 // The non-specific tag "!" and !!str both make a plain scalar a text.
 bool is_string_tag(yaml_char_t const* tag)
 {
@@ -118,7 +111,7 @@ public:
                 m_document.nodes[index].plain
                     = scalar.style == YAML_PLAIN_SCALAR_STYLE && !is_string_tag(scalar.tag);
                 m_document.nodes[index].text.assign(reinterpret_cast<char const*>(scalar.value), scalar.length);
-                m_extents[index].characters = count_characters(m_document.nodes[index].text);
+                m_extents[index].text = scalar.length;
                 if (!attach(index))
                     return std::nullopt;
                 remember(text_of(scalar.anchor), index);
@@ -150,12 +143,13 @@ public:
                 auto found = m_anchors.find(std::string(text_of(event->data.alias.anchor)));
                 if (found == m_anchors.end() || !attach(found->second))
                     return std::nullopt;
+                m_alias_text = saturating_add(m_alias_text, m_extents[found->second].text);
+                if (m_alias_text > m_limits.max_alias_text)
+                    return std::nullopt;
                 break;
             }
             case YAML_STREAM_END_EVENT:
-                if (m_document.root && !within_expansion_limit(m_extents[*m_document.root]))
-                    return std::nullopt;
-                return std::move(m_document);
+                return within_expansion_limit() ? std::optional(std::move(m_document)) : std::nullopt;
             default:
                 break;
             }
@@ -172,7 +166,7 @@ private:
     struct Extent {
         std::uint64_t nodes = 1;
         std::size_t height = 1;
-        std::uint64_t characters = 0;
+        std::uint64_t text = 0;
     };
 
     std::size_t add_node(YamlNode::Kind kind)
@@ -193,8 +187,8 @@ private:
         auto& extent = m_extents[parent];
         extent.nodes = saturating_add(extent.nodes, m_extents[index].nodes);
         extent.height = std::max(extent.height, m_extents[index].height + 1);
-        extent.characters = saturating_add(extent.characters, m_extents[index].characters);
-        return m_open.size() + extent.height - 1 <= m_limits.max_depth && within_expansion_limit(extent);
+        extent.text = saturating_add(extent.text, m_extents[index].text);
+        return m_open.size() + extent.height - 1 <= m_limits.max_depth && extent.nodes <= expansion_limit();
     }
 
     void remember(std::string_view anchor, std::size_t index)
@@ -208,9 +202,9 @@ private:
         return std::max(m_limits.min_expanded_nodes, m_limits.expanded_nodes_per_node * m_document.nodes.size());
     }
 
-    bool within_expansion_limit(Extent const& extent) const
+    bool within_expansion_limit() const
     {
-        return extent.nodes <= expansion_limit() && extent.characters <= m_limits.max_expanded_characters;
+        return !m_document.root || m_extents[*m_document.root].nodes <= expansion_limit();
     }
 
     YamlLimits const& m_limits;
@@ -218,6 +212,8 @@ private:
     std::vector<Extent> m_extents;
     std::vector<Open> m_open;
     std::unordered_map<std::string, std::size_t> m_anchors;
+    // The scalar text the aliases so far repeat.
+    std::uint64_t m_alias_text = 0;
 };
 
 }

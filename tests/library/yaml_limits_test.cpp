@@ -40,35 +40,36 @@ TEST(YamlLimits, ExpandedAliasesAreBounded)
     EXPECT_EQ(to_json_text(*fine->sample), R"({"x":[1,2,3],"y":[[1,2,3],[1,2,3],[1,2,3]]})");
 }
 
-// Every scalar's characters count where they stand and again wherever an alias puts them, keys too; escapes count
-// as the characters they give, so no front matter of the file limit is refused without aliases.
-TEST(YamlLimits, ExpandedTextIsBounded)
+// The text an alias repeats counts once for each alias, keys and the aliases inside what it names included; the
+// text as it stands does not count, so no document without aliases meets the bound.
+TEST(YamlLimits, TextRepeatedByAliasesIsBounded)
 {
-    YamlLimits const twelve { .max_expanded_characters = 12 };
+    YamlLimits const twelve { .max_alias_text = 12 };
     struct Case {
         char const* what;
         char const* yaml;
         bool readable;
     };
     std::vector<Case> const cases {
-        { "texts up to the bound", "abc: defghijkl", true },
-        { "one character past it", "abc: defghijklm", false },
-        { "aliases to a text", "a: &x bcd\ne: [*x, *x]", true },
-        { "one alias more", "a: &x bcd\ne: [*x, *x, *x]", false },
-        { "aliases to a mapping count its keys", "a: &m {bc: d}\ne: [*m, *m]", true },
-        { "one mapping more", "a: &m {bc: d}\ne: [*m, *m, *m]", false },
-        { "escapes of three bytes each", "a: \"\\L\\L\\L\\L\\L\\L\\L\\L\\L\\L\\L\"", true },
-        { "one escape more", "a: \"\\L\\L\\L\\L\\L\\L\\L\\L\\L\\L\\L\\L\"", false },
+        { "a long text without aliases", "abc: defghijklmnopqrstuvwxyz", true },
+        { "aliases to a text", "a: &x bcdef\ne: [*x, *x]", true },
+        { "one alias more", "a: &x bcdef\ne: [*x, *x, *x]", false },
+        { "aliases to a mapping, at the bound", "a: &m {bc: de}\ne: [*m, *m, *m]", true },
+        { "one mapping more", "a: &m {bc: de}\ne: [*m, *m, *m, *m]", false },
+        { "an alias to a list of aliases", "a: &x bcd\nb: &l [*x, *x]\nc: [*l]", true },
+        { "and one alias more", "a: &x bcd\nb: &l [*x, *x]\nc: [*l, *x]", false },
+        { "escapes count as the bytes they give", "a: &x \"\\L\\L\"\nb: [*x, *x]", true },
+        { "so one alias more is too many", "a: &x \"\\L\\L\"\nb: [*x, *x, *x]", false },
     };
     for (auto const& c : cases)
         EXPECT_EQ(compose_yaml(c.yaml, twelve).has_value(), c.readable) << c.what;
 
-    // The default bound is the file limit: a list of 16 copies of one MiB of text is exactly at it.
+    // The default bound is the file limit: 16 aliases to one MiB of text are exactly at it.
     std::string at_limit = "[&a \"" + std::string(fs::max_file_size / 16, 'A') + "\"";
-    for (int i = 1; i < 16; ++i)
+    for (int i = 0; i < 16; ++i)
         at_limit += ", *a";
     EXPECT_TRUE(compose_yaml(at_limit + "]"));
-    EXPECT_FALSE(compose_yaml(at_limit + ", x]"));
+    EXPECT_FALSE(compose_yaml(at_limit + ", *a]"));
 }
 
 TEST(YamlLimits, NestingIsBounded)

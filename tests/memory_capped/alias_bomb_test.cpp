@@ -66,15 +66,14 @@ TEST_F(AliasBombTest, TemplateInputsAreUnreadable)
 
 TEST_F(AliasBombTest, AFrontMatterJustWithinTheBoundReadsWhole)
 {
-    // A million characters, once where they stand and 15 times through aliases, and the few of the keys: just
-    // under 16 MiB.
-    write_template(template_text("default", 1'000'000, 15));
+    // A million characters repeated 16 times by aliases: just under 16 MiB.
+    write_template(template_text("default", 1'000'000, 16));
     auto read = get_template(settings_location(), "g", "t");
     ASSERT_TRUE(read && read->inputs);
     EXPECT_EQ(read->name, "Bomb");
     auto const& value = *read->inputs->find("x")->default_value;
-    ASSERT_EQ(value.size(), 15u);
-    EXPECT_EQ(value[14].get_ref<std::string const&>().size(), 1'000'000u);
+    ASSERT_EQ(value.size(), 16u);
+    EXPECT_EQ(value[15].get_ref<std::string const&>().size(), 1'000'000u);
 }
 
 TEST_F(AliasBombTest, AVariationsSampleIsUnreadable)
