@@ -44,7 +44,7 @@ std::optional<std::string_view> take_quoted(std::string_view& text)
             ++i;
             continue;
         }
-        // Folded as line breaks, stripped or unprintable: the parser's business.
+        // Line breaks to YAML 1.1, stripped or unprintable: the parser's business.
         auto decoded = decode_utf8_at(text, i);
         char32_t c = decoded.code_point;
         if (!decoded.valid || c < 0xA0 || c == 0x2028 || c == 0x2029 || c == 0xFEFF || c == 0xFFFE || c == 0xFFFF)

@@ -1,6 +1,7 @@
 #include "library/yaml_document.hpp"
 
 #include "base/unicode.hpp"
+#include "library/yaml_line_break_stand_ins.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -95,10 +96,6 @@ public:
 
     std::optional<YamlDocument> run(std::string_view text)
     {
-        // Readers hand over decoded texts; a stray byte anyway is refused here by the same rule they decode by.
-        // YAML allows no NUL either.
-        if (!is_valid_utf8(text) || text.find('\0') != std::string_view::npos)
-            return std::nullopt;
         Parser parser(text);
         Event event(parser);
         std::size_t documents = 0;
@@ -114,6 +111,7 @@ public:
                 m_document.nodes[index].plain
                     = scalar.style == YAML_PLAIN_SCALAR_STYLE && !is_string_tag(scalar.tag);
                 m_document.nodes[index].text.assign(reinterpret_cast<char const*>(scalar.value), scalar.length);
+                m_extents[index].text = scalar.length;
                 if (!attach(index))
                     return std::nullopt;
                 remember(text_of(scalar.anchor), index);
@@ -145,6 +143,9 @@ public:
                 auto found = m_anchors.find(std::string(text_of(event->data.alias.anchor)));
                 if (found == m_anchors.end() || !attach(found->second))
                     return std::nullopt;
+                m_alias_text = saturating_add(m_alias_text, m_extents[found->second].text);
+                if (m_alias_text > m_limits.max_alias_text)
+                    return std::nullopt;
                 break;
             }
             case YAML_STREAM_END_EVENT:
@@ -165,6 +166,7 @@ private:
     struct Extent {
         std::uint64_t nodes = 1;
         std::size_t height = 1;
+        std::uint64_t text = 0;
     };
 
     std::size_t add_node(YamlNode::Kind kind)
@@ -185,6 +187,7 @@ private:
         auto& extent = m_extents[parent];
         extent.nodes = saturating_add(extent.nodes, m_extents[index].nodes);
         extent.height = std::max(extent.height, m_extents[index].height + 1);
+        extent.text = saturating_add(extent.text, m_extents[index].text);
         return m_open.size() + extent.height - 1 <= m_limits.max_depth && extent.nodes <= expansion_limit();
     }
 
@@ -209,13 +212,31 @@ private:
     std::vector<Extent> m_extents;
     std::vector<Open> m_open;
     std::unordered_map<std::string, std::size_t> m_anchors;
+    // The scalar text the aliases so far repeat.
+    std::uint64_t m_alias_text = 0;
 };
 
 }
 
 std::optional<YamlDocument> compose_yaml(std::string_view text, YamlLimits const& limits)
 {
-    return Composer(limits).run(text);
+    // Readers hand over decoded texts; a stray byte anyway is refused here by the same rule they decode by.
+    // YAML allows no NUL either.
+    if (!is_valid_utf8(text) || text.find('\0') != std::string_view::npos)
+        return std::nullopt;
+    if (!holds_yaml11_line_breaks(text))
+        return Composer(limits).run(text);
+    auto first = Composer(limits).run(with_line_break_stand_ins(text, LineBreakStandIns::first));
+    if (!first)
+        return std::nullopt;
+    // The second set of stand-ins changes nothing libyaml looks at, so this composition succeeds as the first did.
+    auto second = Composer(limits).run(with_line_break_stand_ins(text, LineBreakStandIns::second));
+    if (!second) {
+        std::fputs("a front matter composes with one set of stand-ins only\n", stderr);
+        std::abort();
+    }
+    restore_line_breaks(*first, *second);
+    return first;
 }
 
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/fs.hpp"
 #include "base/nesting_limit.hpp"
 
 #include <cstddef>
@@ -32,12 +33,16 @@ struct YamlDocument {
     YamlNode const& node(std::size_t index) const { return nodes[index]; }
 };
 
-// Bounds that make a hostile text unreadable instead of slow: nesting, also through aliases, and the number of
-// nodes a reader would visit with every alias expanded (the "billion laughs" file).
+// Bounds that make a hostile text unreadable instead of slow: nesting, also through aliases, the number of nodes a
+// reader would visit with every alias expanded (the "billion laughs" file), and the bytes of scalar text that
+// aliases repeat, counted once for each alias with all the aliases inside what it names (one long text named many
+// times). At the file limit, what aliases add costs no more than the largest file does; a document without aliases
+// never meets that bound.
 struct YamlLimits {
     std::size_t max_depth = max_nesting_depth;
     std::uint64_t min_expanded_nodes = 100'000;
     std::uint64_t expanded_nodes_per_node = 8;
+    std::uint64_t max_alias_text = fs::max_file_size;
 };
 
 // Composes a text that holds at most one YAML document from the parser's events; none on a syntax error, a second

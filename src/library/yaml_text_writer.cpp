@@ -9,7 +9,7 @@ namespace quillforge {
 
 namespace {
 
-// Characters a YAML reader folds as line breaks (U+0085, U+2028, U+2029), strips (U+FEFF) or refuses as
+// Characters a YAML 1.1 reader folds as line breaks (U+0085, U+2028, U+2029), strips (U+FEFF) or refuses as
 // unprintable (the C1 controls, U+FFFE, U+FFFF).
 bool needs_unicode_escape(char32_t c)
 {

@@ -186,3 +186,39 @@ TEST(FrontmatterRoundTrip, NameOnlyReadingAgreesWithTheFullReader)
             ASSERT_EQ(parse_template_name(t), parse_template_text(t).name) << t;
     }
 }
+
+// A hand-written file with U+0085, U+2028 and U+2029 as bare letters everywhere (a rename or a save rewrites it)
+// keeps every name, input and value through the writer.
+TEST(FrontmatterRoundTrip, YamlLineBreakLettersSurviveARewrite)
+{
+    std::string const nel = "\xC2\x85", ls = "\xE2\x80\xA8", ps = "\xE2\x80\xA9";
+    std::string const front = "name: Weekly" + ls + "report # note" + nel + "\ninputs:\n  te" + ps + "am:\n    type: str"
+        + nel + "ing\n    default: [a" + ls + "b, 1" + ps + "]\n    description: '" + nel + "'\n    options: [x" + ps
+        + "y]\n";
+    ParsedTemplate parsed = parse_template_text("---\n" + front + "---\nBody {{ te" + ps + "am }}\n");
+    ASSERT_EQ(parsed.name, "Weekly" + ls + "report");
+    InputsMap expected;
+    expected.set("te" + ps + "am",
+        InputDefinition { .type = "str" + nel + "ing", .default_value = Json { "a" + ls + "b", "1" + ps },
+            .description = nel, .options = std::vector { "x" + ps + "y" } });
+    ASSERT_EQ(parsed.inputs, expected);
+    ParsedTemplate again = parse_template_text(compose_template_markdown(parsed.name, parsed.content, parsed.inputs));
+    EXPECT_EQ(again.name, parsed.name);
+    EXPECT_EQ(again.content, parsed.content);
+    EXPECT_EQ(again.inputs, expected);
+
+    auto instance = parse_instance_file("---\n" + front + "createdAt: c" + ls + "\nsample:\n  te" + ps + "am: " + nel
+            + "\n  n" + ls + ": {k" + nel + ": [v" + ps + "]}\n---\n",
+        "id");
+    ASSERT_TRUE(instance);
+    Json const values = { { "te" + ps + "am", nel }, { "n" + ls, { { "k" + nel, Json::array({ "v" + ps }) } } } };
+    ASSERT_EQ(instance->values, values);
+    auto rewritten = parse_instance_file(compose_instance_markdown(instance->name, "", instance->content,
+                                             instance->inputs, instance->values, *instance->created_at, "u"),
+        "id");
+    ASSERT_TRUE(rewritten);
+    EXPECT_EQ(rewritten->name, "Weekly" + ls + "report");
+    EXPECT_EQ(rewritten->created_at, "c" + ls);
+    EXPECT_EQ(rewritten->inputs, expected);
+    EXPECT_EQ(rewritten->values, values);
+}

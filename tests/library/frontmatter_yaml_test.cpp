@@ -237,7 +237,6 @@ TEST(FrontmatterYaml, Yaml12EdgeCasesReadAsTheParserDoes)
         { "an anchor name outside ASCII", "sample:\n  x: [&\xF0\x9F\x98\x81 a, *\xF0\x9F\x98\x81]",
             "unreadable" },
         { "a reserved directive", "%FOO bar\n---\nsample:\n  x: 1", "unreadable" },
-        { "a line separator in a plain scalar", "sample:\n  x: a\xE2\x80\xA8" "b", "unreadable" },
     };
     for (auto const& c : cases) {
         auto instance = read_instance_frontmatter_yaml(c.yaml);
@@ -245,6 +244,64 @@ TEST(FrontmatterYaml, Yaml12EdgeCasesReadAsTheParserDoes)
         EXPECT_EQ(got, c.expected) << c.what << "\n" << c.yaml;
     }
 }
+
+#define NEL "\xC2\x85"
+#define LS "\xE2\x80\xA8"
+#define PS "\xE2\x80\xA9"
+
+// YAML 1.2 reads U+0085, U+2028 and U+2029 as content like any letter: in every style of scalar, in keys and in
+// comments, and in a YAML 1.1 document too. Where a letter makes a text unreadable, so does each of them.
+TEST(FrontmatterYaml, Yaml11LineBreaksAreContent)
+{
+    std::vector<Case> const cases {
+        { "a plain name", "name: Line" LS "sep", "name:\"Line" LS "sep\"" },
+        { "a comment", "name: A # note" NEL "more\ndescription: d", "name:\"A\" description:\"d\"" },
+        { "a comment after a type", "name: \"Weekly report\"\ninputs:\n  team:\n    type: string # note" LS "more",
+            "name:\"Weekly report\" inputs:{\"team\":{\"type\":\"string\"}}" },
+        { "double quotes, not folded", "name: \"a" NEL "b\"", "name:\"a" NEL "b\"" },
+        { "a literal block", "name: |\n  one" PS "two\n", "name:\"one" PS "two\\n\"" },
+        { "a folded block", "description: >\n  one" LS "two\n  three\n", "description:\"one" LS "two three\\n\"" },
+        { "single quotes", "name: 'a" PS "b'", "name:\"a" PS "b\"" },
+        { "ending a plain scalar, before blanks", "name: A" LS " \ncreatedAt: 2025" PS,
+            "name:\"A" LS "\" createdAt:\"2025" PS "\"" },
+        { "an input name and a type", "inputs:\n  x" NEL "y:\n    type: enum" PS,
+            "inputs:{\"x" NEL "y\":{\"type\":\"enum" PS "\"}}" },
+        { "options, a description and a default",
+            "inputs:\n  x:\n    type: enum\n    options: [a" LS "b, \"c" NEL "d\"]\n    description: \"" LS "\"\n"
+            "    default: 1" LS,
+            "inputs:{\"x\":{\"type\":\"enum\",\"default\":\"1" LS "\",\"description\":\"" LS "\",\"options\":[\"a" LS
+            "b\",\"c" NEL "d\"]}}" },
+        { "sample keys and values", "sample:\n  a" LS "b: 1\n  x: " LS "\n  y: a:" PS "b\n  z: {q: [" NEL "]}",
+            "sample:{\"a" LS "b\":1,\"x\":\"" LS "\",\"y\":\"a:" PS "b\",\"z\":{\"q\":[\"" NEL "\"]}}" },
+        { "a plain scalar over two lines", "sample:\n  x: a\n   " LS "b", "sample:{\"x\":\"a " LS "b\"}" },
+        { "a key after the indentation", "sample:\n  x: a\n  " LS "y: b", "sample:{\"x\":\"a\",\"" LS "y\":\"b\"}" },
+        { "a YAML 1.1 document", "%YAML 1.1\n---\nname: a" NEL "b", "name:\"a" NEL "b\"" },
+        // Escapes give the three as before; the letters that carry them through the parser stay themselves.
+        { "escapes and stand-in letters", "name: \"a\\Lb\\Nc\\Pd\\uE000\\u00C0" LS "\\u00C1\"\n"
+            "description: \xEE\x80\x80" PS "\xC3\x80",
+            "name:\"a" LS "b" NEL "c" PS "d\xEE\x80\x80\xC3\x80" LS "\xC3\x81\" description:\"\xEE\x80\x80" PS
+            "\xC3\x80\"" },
+        { "a line holding only a line separator", "name: A\n" LS "\ndescription: d", "unreadable" },
+        { "after a colon without a blank", "name:" LS "A", "unreadable" },
+        { "after a sequence dash", "sample:\n  x:\n  -" LS "1", "unreadable" },
+        { "after a block scalar's indicator", "name: |" LS "\n  x", "unreadable" },
+        { "in an unclosed flow list", "name: [a" LS, "unreadable" },
+    };
+    // Only the fields a row reads.
+    auto present = [](std::string text) {
+        for (std::string_view absent : { " description:-", " createdAt:-", " updatedAt:-", " inputs:-", " sample:-",
+                 "name:- " })
+            if (auto at = text.find(absent); at != std::string::npos)
+                text.erase(at, absent.size());
+        return text;
+    };
+    for (auto const& c : cases)
+        EXPECT_EQ(present(describe(read_instance_frontmatter_yaml(c.yaml))), c.expected) << c.what << "\n" << c.yaml;
+}
+
+#undef NEL
+#undef LS
+#undef PS
 
 // The listing's reading without a parser takes only the writer's plain layout and leaves everything else to the
 // parser (none), whose answer it must equal wherever it does answer.

@@ -40,6 +40,38 @@ TEST(YamlLimits, ExpandedAliasesAreBounded)
     EXPECT_EQ(to_json_text(*fine->sample), R"({"x":[1,2,3],"y":[[1,2,3],[1,2,3],[1,2,3]]})");
 }
 
+// The text an alias repeats counts once for each alias, keys and the aliases inside what it names included; the
+// text as it stands does not count, so no document without aliases meets the bound.
+TEST(YamlLimits, TextRepeatedByAliasesIsBounded)
+{
+    YamlLimits const twelve { .max_alias_text = 12 };
+    struct Case {
+        char const* what;
+        char const* yaml;
+        bool readable;
+    };
+    std::vector<Case> const cases {
+        { "a long text without aliases", "abc: defghijklmnopqrstuvwxyz", true },
+        { "aliases to a text", "a: &x bcdef\ne: [*x, *x]", true },
+        { "one alias more", "a: &x bcdef\ne: [*x, *x, *x]", false },
+        { "aliases to a mapping, at the bound", "a: &m {bc: de}\ne: [*m, *m, *m]", true },
+        { "one mapping more", "a: &m {bc: de}\ne: [*m, *m, *m, *m]", false },
+        { "an alias to a list of aliases", "a: &x bcd\nb: &l [*x, *x]\nc: [*l]", true },
+        { "and one alias more", "a: &x bcd\nb: &l [*x, *x]\nc: [*l, *x]", false },
+        { "escapes count as the bytes they give", "a: &x \"\\L\\L\"\nb: [*x, *x]", true },
+        { "so one alias more is too many", "a: &x \"\\L\\L\"\nb: [*x, *x, *x]", false },
+    };
+    for (auto const& c : cases)
+        EXPECT_EQ(compose_yaml(c.yaml, twelve).has_value(), c.readable) << c.what;
+
+    // The default bound is the file limit: 16 aliases to one MiB of text are exactly at it.
+    std::string at_limit = "[&a \"" + std::string(fs::max_file_size / 16, 'A') + "\"";
+    for (int i = 0; i < 16; ++i)
+        at_limit += ", *a";
+    EXPECT_TRUE(compose_yaml(at_limit + "]"));
+    EXPECT_FALSE(compose_yaml(at_limit + ", *a]"));
+}
+
 TEST(YamlLimits, NestingIsBounded)
 {
     YamlLimits limits;
