@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <fmt/format.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 #include <utility>
 
@@ -262,6 +263,44 @@ Result<struct stat> link_status_at(DirectoryReader const& folder, std::string co
 Result<std::string> read_text_file_at(DirectoryReader const& folder, std::string const& relative)
 {
     return require_utf8(read_all(UniqueFd(::openat(folder.fd(), relative.c_str(), read_flags)), "openat"));
+}
+
+Result<UniqueFd> create_new_file_at(DirectoryReader const& folder, std::string const& name, mode_t mode)
+{
+    UniqueFd file(::openat(folder.fd(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+    if (!file)
+        return last_os_error("openat");
+    return file;
+}
+
+Result<void> rename_at(DirectoryReader const& folder, std::string const& from, std::string const& to)
+{
+    if (::renameat(folder.fd(), from.c_str(), folder.fd(), to.c_str()) != 0)
+        return last_os_error("renameat");
+    return {};
+}
+
+Result<void> remove_file_at(DirectoryReader const& folder, std::string const& name)
+{
+    if (::unlinkat(folder.fd(), name.c_str(), 0) != 0)
+        return last_os_error("unlinkat");
+    return {};
+}
+
+Result<void> lock_exclusive(DirectoryReader const& folder)
+{
+    while (::flock(folder.fd(), LOCK_EX) != 0) {
+        if (errno != EINTR)
+            return last_os_error("flock");
+    }
+    return {};
+}
+
+Result<void> sync(DirectoryReader const& folder)
+{
+    if (::fsync(folder.fd()) != 0)
+        return last_os_error("fsync");
+    return {};
 }
 
 Result<DirectoryReader> DirectoryReader::open(Path const& path)

@@ -67,6 +67,17 @@ Result<struct stat> link_status_at(DirectoryReader const& folder, std::string co
 // read_text_file for a path relative to an open folder.
 Result<std::string> read_text_file_at(DirectoryReader const& folder, std::string const& relative);
 
+// The calls of a replace, relative to the open folder it locked, so that all of them act on that one folder even
+// when its path comes to name another. A name that exists already, a link included, is refused with EEXIST.
+Result<UniqueFd> create_new_file_at(DirectoryReader const& folder, std::string const& name, mode_t mode);
+Result<void> rename_at(DirectoryReader const& folder, std::string const& from, std::string const& to);
+Result<void> remove_file_at(DirectoryReader const& folder, std::string const& name);
+// flock(2) LOCK_EX on the folder: waits until no other open folder of the same inode holds it; it goes with the
+// reader.
+Result<void> lock_exclusive(DirectoryReader const& folder);
+// fsync(2) of the folder, which makes a rename inside it last.
+Result<void> sync(DirectoryReader const& folder);
+
 // What the listing tells of an entry without a status query; links and unknown types need one.
 enum class EntryType { Directory, Unknown, Other };
 
