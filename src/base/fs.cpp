@@ -16,11 +16,7 @@
 
 namespace quillforge::fs {
 
-std::size_t const max_file_size = QF_MAX_FILE_SIZE;
-
 namespace {
-
-std::unexpected<Error> file_too_large() { return fail(fmt::format("file larger than the limit of {} bytes", max_file_size)); }
 
 int mkdir_error(Path const& path, mode_t mode) { return ::mkdir(path.c_str(), mode) == 0 ? 0 : errno; }
 
@@ -79,6 +75,13 @@ Result<void> remove_contents(int dir_fd)
     return result;
 }
 
+}
+
+Result<void> check_file_size(std::size_t size)
+{
+    if (size > max_file_size)
+        return fail(fmt::format("file larger than the limit of {} bytes", max_file_size));
+    return {};
 }
 
 Result<struct stat> status(Path const& path)
@@ -178,36 +181,38 @@ Result<std::string> read_all(UniqueFd const& fd, std::string_view open_call)
     if (got < 0)
         return errno == ESPIPE ? fail("not a regular file") : last_os_error("pread");
     std::size_t filled = static_cast<std::size_t>(got);
-    std::string content;
-    if (filled > 0 && filled < sizeof first) {
-        // One byte of room more than was read, for the read that sees the end.
-        content.assign(filled + 1, '\0');
-    } else {
+    // One byte of room more than is expected, for the read that sees the end.
+    std::size_t room = filled + 1;
+    if (filled == 0 || filled == sizeof first) {
         struct stat st {};
         if (::fstat(fd.get(), &st) != 0)
             return last_os_error("fstat");
         if (!S_ISREG(st.st_mode))
             return fail("not a regular file");
-        if (static_cast<std::uint64_t>(st.st_size) > max_file_size)
-            return file_too_large();
+        TRY(check_file_size(static_cast<std::uint64_t>(st.st_size)));
         // One read more than the size reports sees a file that grew meanwhile, so the limit still holds.
-        content.assign(std::max(static_cast<std::size_t>(st.st_size), filled) + 1, '\0');
+        room = std::max(static_cast<std::size_t>(st.st_size), filled) + 1;
     }
-    std::copy_n(first, filled, content.data());
+    std::string content(first, filled);
     for (;;) {
-        if (filled == content.size()) {
-            if (content.size() > max_file_size)
-                return file_too_large();
-            content.resize(std::min<std::size_t>(content.size() * 2, max_file_size + 1));
+        if (filled == room) {
+            TRY(check_file_size(room));
+            room = std::min<std::size_t>(room * 2, max_file_size + 1);
         }
-        ssize_t n = read_at(fd.get(), content.data() + filled, content.size() - filled, filled);
+        // The room is read into as it is, never cleared first: a large file would otherwise be written twice.
+        int read_error = 0;
+        ssize_t n = 0;
+        content.resize_and_overwrite(room, [&](char* data, std::size_t) {
+            n = read_at(fd.get(), data + filled, room - filled, filled);
+            read_error = errno;
+            return filled + static_cast<std::size_t>(std::max<ssize_t>(n, 0));
+        });
         if (n < 0)
-            return last_os_error("pread");
+            return std::unexpected(os_error(read_error, "pread"));
         if (n == 0)
             break;
         filled += static_cast<std::size_t>(n);
     }
-    content.resize(filled);
     return content;
 }
 

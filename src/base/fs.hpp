@@ -38,7 +38,10 @@ Result<void> remove_file(Path const& path);
 Result<void> remove_tree(Path const& path);
 
 // Files larger than this are refused whole; a build setting.
-extern std::size_t const max_file_size;
+inline constexpr std::size_t max_file_size = QF_MAX_FILE_SIZE;
+// The refusal of a file larger than max_file_size: what reading one answers, and what a writer answers that would
+// make one, so that nothing is written that could not be read again.
+Result<void> check_file_size(std::size_t size);
 
 // The whole content of a regular file of at most max_file_size bytes, as bytes. Never blocks on a FIFO or device:
 // those are refused like folders.

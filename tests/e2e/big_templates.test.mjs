@@ -1,4 +1,6 @@
 import assert from 'node:assert/strict'
+import { readFileSync } from 'node:fs'
+import { join } from 'node:path'
 import { describe, it } from 'node:test'
 import { appForTests, clickShown, screenshotBothThemes, shownElement } from './harness.mjs'
 import { rowStartingWith } from './sidebar.mjs'
@@ -19,12 +21,30 @@ function templateFile(name, bytes) {
 
 const big = { 'one-mb': templateFile('One MB', 1.1 * MiB) }
 
+// Files of exactly the library's limit as the writer lays them out: one of prose, and one whose every byte of text
+// JSON escapes the longest way ("\u0001"), which makes its messages six times its size.
+const LIMIT = 16 * MiB
+function fileAtLimit(name, fill) {
+  const front = `---\nname: "${name}"\n---\n\n`
+  return front + fill.repeat(Math.ceil((LIMIT - front.length) / fill.length)).slice(0, LIMIT - front.length)
+}
+const atLimit = {
+  prose: fileAtLimit('Prose', 'A plain line of prose about the weekly report. '),
+  escapes: fileAtLimit('Escapes', '\x01'),
+}
+
 let browser
+let library
 
 const run = appForTests(
-  { library: { big: Object.fromEntries(Object.entries(big).map(([id, { file }]) => [id, file])) } },
+  {
+    library: {
+      big: Object.fromEntries(Object.entries(big).map(([id, { file }]) => [id, file])),
+      limit: atLimit,
+    },
+  },
   () => {
-    browser = run.browser
+    ;({ browser, library } = run)
   },
 )
 
@@ -51,4 +71,45 @@ describe('a template of a megabyte, in the real window', () => {
     await open('One MB', big['one-mb'].body)
     await screenshotBothThemes(browser, 'big-template', { backToLight: true })
   })
+})
+
+// In the page: reads the template, changes its last character, saves it over its version and imports the same text;
+// then saves it with one character more. Answers each save's and import's answer; nothing of the text crosses the
+// driver, which would take minutes.
+function saveImportAndGrow(templateId) {
+  return browser.executeAsync(
+    (templateId, done) => {
+      const invoke = window.__shell.invoke
+      const answer = (promise) => promise.then((ok) => ({ ok }), (err) => ({ err: String(err) }))
+      ;(async () => {
+        const read = await invoke('get_template', { groupId: 'limit', templateId, withVersion: true })
+        const content = `${read.content.slice(0, -1)}Z`
+        const base = { groupId: 'limit', name: read.name, content, inputs: read.inputs ?? null }
+        const saved = await answer(invoke('save_template', { ...base, templateId, expectedVersion: read.version }))
+        const imported = await answer(invoke('import_template', base))
+        const grown = await answer(invoke('save_template', { ...base, templateId, content: `${content}x` }))
+        return { saved: saved.ok?.saved ?? saved, imported: imported.ok?.id ?? imported, grown }
+      })().then(done, (error) => done({ failed: String(error) }))
+    },
+    templateId,
+  )
+}
+
+describe('templates at the size limit, saved and imported from the page', () => {
+  for (const id of Object.keys(atLimit)) {
+    it(`saves and imports the ${id} template byte for byte, and refuses one byte more with the library's text`, async () => {
+      await browser.setTimeout({ script: 600000 })
+      const expected = `${atLimit[id].slice(0, -1)}Z`
+      assert.deepEqual(await saveImportAndGrow(id), {
+        saved: true,
+        imported: `${id}-1`,
+        grown: { err: 'file larger than the limit of 16777216 bytes' },
+      })
+      for (const folder of [id, `${id}-1`]) {
+        const written = readFileSync(join(library.root, 'limit', folder, 'template.md'), 'latin1')
+        assert.equal(written.length, LIMIT, folder)
+        assert.ok(written === expected, `${folder} differs from the text saved`)
+      }
+    })
+  }
 })
