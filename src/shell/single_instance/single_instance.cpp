@@ -197,12 +197,18 @@ void SingleInstance::listen(Spawn const& spawn, OnLaunch const& on_launch)
     }
 }
 
-SingleInstance::~SingleInstance()
+void SingleInstance::stop_serving()
 {
+    if (!m_listener.joinable())
+        return;
     uint64_t one = 1;
     [[maybe_unused]] auto ignored = ::write(m_stop_event.get(), &one, sizeof one);
-    if (m_listener.joinable())
-        m_listener.join();
+    m_listener.join();
+}
+
+SingleInstance::~SingleInstance()
+{
+    stop_serving();
     // Removed while the lock is still ours, so the socket of a process that takes over next is never touched.
     ::unlink(m_socket_path.c_str());
 }
