@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstdint>
+#include <cstring>
 #include <fmt/format.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -230,6 +231,47 @@ Result<std::string> require_utf8(Result<std::string> content)
 Result<std::string> read_file(Path const& path) { return read_all(UniqueFd(::open(path.c_str(), read_flags)), "open"); }
 
 Result<std::string> read_text_file(Path const& path) { return require_utf8(read_file(path)); }
+
+Result<std::string> read_text_file_start(Path const& path, std::function<bool(std::string_view start)> const& enough)
+{
+    UniqueFd fd(::open(path.c_str(), read_flags));
+    if (!fd)
+        return last_os_error("open");
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0)
+        return last_os_error("fstat");
+    if (!S_ISREG(st.st_mode))
+        return fail("not a regular file");
+    TRY(check_file_size(static_cast<std::uint64_t>(st.st_size)));
+    std::string start;
+    bool keeping = true;
+    // Each piece begins with what the last one cut off of its final character.
+    char piece[65536];
+    std::size_t carried = 0;
+    for (std::size_t offset = 0;;) {
+        ssize_t n = read_at(fd.get(), piece + carried, sizeof piece - carried, offset);
+        if (n < 0)
+            return last_os_error("pread");
+        if (n == 0)
+            break;
+        offset += static_cast<std::size_t>(n);
+        // Counted as read, so that a file that grows while it is read is refused too.
+        TRY(check_file_size(offset));
+        std::string_view text(piece, carried + static_cast<std::size_t>(n));
+        if (keeping) {
+            start.append(text.substr(carried));
+            keeping = !enough(start);
+        }
+        auto whole = without_cut_character(text);
+        if (!is_valid_utf8(text.substr(0, whole)))
+            return fail("stream did not contain valid UTF-8");
+        carried = text.size() - whole;
+        std::memmove(piece, piece + whole, carried);
+    }
+    if (carried > 0)
+        return fail("stream did not contain valid UTF-8");
+    return start;
+}
 
 Result<OpenedFile> read_file_keeping_open(Path const& path)
 {

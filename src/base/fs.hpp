@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -48,6 +49,11 @@ Result<void> check_file_size(std::size_t size);
 Result<std::string> read_file(Path const& path);
 // The whole content of a file that must be UTF-8; otherwise "stream did not contain valid UTF-8".
 Result<std::string> read_text_file(Path const& path);
+
+// read_text_file for a reader that needs only the start of a text. The file is read a piece at a time and
+// `enough` is asked after each piece whether the text read so far suffices; the rest is then only checked to be
+// UTF-8, in a buffer of fixed size, and not kept. The same limits and refusals as read_text_file.
+Result<std::string> read_text_file_start(Path const& path, std::function<bool(std::string_view start)> const& enough);
 
 // read_file that hands the open descriptor back too, so that the caller can look at the same file again later.
 struct OpenedFile {

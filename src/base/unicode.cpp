@@ -1,5 +1,6 @@
 #include "base/unicode.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <unicode/uchar.h>
@@ -115,6 +116,20 @@ bool is_valid_utf8(std::string_view text)
         i += decoded.length;
     }
     return true;
+}
+
+std::size_t without_cut_character(std::string_view text)
+{
+    for (std::size_t back = 1; back <= std::min<std::size_t>(3, text.size()); ++back) {
+        auto byte = static_cast<unsigned char>(text[text.size() - back]);
+        if (byte < 0x80)
+            break;
+        if (byte >= 0xC0) {
+            std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+            return length > back ? text.size() - back : text.size();
+        }
+    }
+    return text.size();
 }
 
 void append_utf8(std::string& out, char32_t code_point)
