@@ -173,6 +173,18 @@ ssize_t read_at(int fd, char* into, std::size_t size, std::size_t at)
 // Reads are positioned, so that most texts need no status query: a pipe or socket refuses a positioned read, a
 // folder refuses any read, and only an empty first read (an empty file, or a device such as /dev/null) or a full
 // one (a large file, or a device that never ends) asks for the file's type and size.
+// The size of a file that must be a regular one of at most max_file_size bytes.
+Result<std::size_t> regular_file_size(UniqueFd const& fd)
+{
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0)
+        return last_os_error("fstat");
+    if (!S_ISREG(st.st_mode))
+        return fail("not a regular file");
+    TRY(check_file_size(static_cast<std::uint64_t>(st.st_size)));
+    return static_cast<std::size_t>(st.st_size);
+}
+
 Result<std::string> read_all(UniqueFd const& fd, std::string_view open_call)
 {
     if (fd.get() < 0)
@@ -185,14 +197,8 @@ Result<std::string> read_all(UniqueFd const& fd, std::string_view open_call)
     // One byte of room more than is expected, for the read that sees the end.
     std::size_t room = filled + 1;
     if (filled == 0 || filled == sizeof first) {
-        struct stat st {};
-        if (::fstat(fd.get(), &st) != 0)
-            return last_os_error("fstat");
-        if (!S_ISREG(st.st_mode))
-            return fail("not a regular file");
-        TRY(check_file_size(static_cast<std::uint64_t>(st.st_size)));
         // One read more than the size reports sees a file that grew meanwhile, so the limit still holds.
-        room = std::max(static_cast<std::size_t>(st.st_size), filled) + 1;
+        room = std::max(TRY(regular_file_size(fd)), filled) + 1;
     }
     std::string content(first, filled);
     for (;;) {
@@ -237,12 +243,6 @@ Result<std::string> read_text_file_start(Path const& path, std::function<bool(st
     UniqueFd fd(::open(path.c_str(), read_flags));
     if (!fd)
         return last_os_error("open");
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0)
-        return last_os_error("fstat");
-    if (!S_ISREG(st.st_mode))
-        return fail("not a regular file");
-    TRY(check_file_size(static_cast<std::uint64_t>(st.st_size)));
     std::string start;
     bool keeping = true;
     // Each piece begins with what the last one cut off of its final character.
@@ -251,7 +251,10 @@ Result<std::string> read_text_file_start(Path const& path, std::function<bool(st
     for (std::size_t offset = 0;;) {
         ssize_t n = read_at(fd.get(), piece + carried, sizeof piece - carried, offset);
         if (n < 0)
-            return last_os_error("pread");
+            return errno == ESPIPE ? fail("not a regular file") : last_os_error("pread");
+        // As read_all tells them: only an empty or a full first read may come from something other than a file.
+        if (offset == 0 && (n == 0 || static_cast<std::size_t>(n) == sizeof piece))
+            TRY(regular_file_size(fd));
         if (n == 0)
             break;
         offset += static_cast<std::size_t>(n);

@@ -96,7 +96,14 @@ std::string_view trim_white_space(std::string_view text)
 bool is_valid_utf8(std::string_view text)
 {
     for (std::size_t i = 0; i < text.size();) {
-        // Prompts are mostly ASCII: eight bytes at a time while no byte has its high bit set.
+        // Prompts are mostly ASCII: 32 bytes at a time, then eight, while no byte has its high bit set.
+        while (i + 32 <= text.size()) {
+            std::uint64_t words[4];
+            std::memcpy(words, text.data() + i, sizeof words);
+            if ((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080u)
+                break;
+            i += 32;
+        }
         while (i + 8 <= text.size()) {
             std::uint64_t word;
             std::memcpy(&word, text.data() + i, sizeof word);
