@@ -15,6 +15,8 @@ namespace quillforge::testing {
 
 ChildProcess::ChildProcess(std::vector<std::string> const& argv)
 {
+    // A program that has ended fails the next write; it must not end the test with it.
+    ::signal(SIGPIPE, SIG_IGN);
     int input[2];
     int output[2];
     if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0) {
