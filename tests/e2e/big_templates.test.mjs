@@ -1,7 +1,7 @@
 import assert from 'node:assert/strict'
 import { readFileSync } from 'node:fs'
 import { join } from 'node:path'
-import { describe, it } from 'node:test'
+import { before, describe, it } from 'node:test'
 import { appForTests, clickShown, screenshotBothThemes, shownElement } from './harness.mjs'
 import { rowStartingWith } from './sidebar.mjs'
 
@@ -73,43 +73,55 @@ describe('a template of a megabyte, in the real window', () => {
   })
 })
 
-// In the page: reads the template, changes its last character, saves it over its version and imports the same text;
-// then saves it with one character more. Answers each save's and import's answer; nothing of the text crosses the
-// driver, which would take minutes.
-function saveImportAndGrow(templateId) {
+// Calls a command from the page with the template's text as `content`, made in the page so that nothing of it crosses
+// the driver, which would take minutes: the text read from the template with its last character changed to "Z", then
+// `extra` added. Answers the command's answer.
+function saveFromPage(cmd, templateId, extra = '') {
   return browser.executeAsync(
-    (templateId, done) => {
+    (cmd, templateId, extra, done) => {
       const invoke = window.__shell.invoke
-      const answer = (promise) => promise.then((ok) => ({ ok }), (err) => ({ err: String(err) }))
       ;(async () => {
         const read = await invoke('get_template', { groupId: 'limit', templateId, withVersion: true })
-        const content = `${read.content.slice(0, -1)}Z`
-        const base = { groupId: 'limit', name: read.name, content, inputs: read.inputs ?? null }
-        const saved = await answer(invoke('save_template', { ...base, templateId, expectedVersion: read.version }))
-        const imported = await answer(invoke('import_template', base))
-        const grown = await answer(invoke('save_template', { ...base, templateId, content: `${content}x` }))
-        return { saved: saved.ok?.saved ?? saved, imported: imported.ok?.id ?? imported, grown }
+        const args = {
+          groupId: 'limit',
+          name: read.name,
+          content: `${read.content.slice(0, -1)}Z${extra}`,
+          inputs: read.inputs ?? null,
+          ...(cmd === 'save_template' ? { templateId, expectedVersion: read.version } : {}),
+        }
+        return invoke(cmd, args).then((ok) => ({ ok }), (err) => ({ err: String(err) }))
       })().then(done, (error) => done({ failed: String(error) }))
     },
+    cmd,
     templateId,
+    extra,
   )
 }
 
+const fileOf = (folder) => readFileSync(join(library.root, 'limit', folder, 'template.md'), 'latin1')
+
 describe('templates at the size limit, saved and imported from the page', () => {
-  for (const id of Object.keys(atLimit)) {
-    it(`saves and imports the ${id} template byte for byte, and refuses one byte more with the library's text`, async () => {
-      await browser.setTimeout({ script: 600000 })
-      const expected = `${atLimit[id].slice(0, -1)}Z`
-      assert.deepEqual(await saveImportAndGrow(id), {
-        saved: true,
-        imported: `${id}-1`,
-        grown: { err: 'file larger than the limit of 16777216 bytes' },
-      })
-      for (const folder of [id, `${id}-1`]) {
-        const written = readFileSync(join(library.root, 'limit', folder, 'template.md'), 'latin1')
-        assert.equal(written.length, LIMIT, folder)
-        assert.ok(written === expected, `${folder} differs from the text saved`)
-      }
-    })
-  }
+  before(() => browser.setTimeout({ script: 600000 }))
+
+  it('saves and imports a 16 MiB template of prose byte for byte', async () => {
+    const expected = `${atLimit.prose.slice(0, -1)}Z`
+    assert.deepEqual((await saveFromPage('save_template', 'prose')).ok?.saved, true)
+    assert.deepEqual((await saveFromPage('import_template', 'prose')).ok?.id, 'prose-1')
+    for (const folder of ['prose', 'prose-1']) {
+      assert.equal(fileOf(folder).length, LIMIT, folder)
+      assert.ok(fileOf(folder) === expected, `${folder} differs from the text saved`)
+    }
+  })
+
+  it('saves a 16 MiB template whose every byte escapes the longest way, byte for byte', async () => {
+    assert.deepEqual((await saveFromPage('save_template', 'escapes')).ok?.saved, true)
+    assert.ok(fileOf('escapes') === `${atLimit.escapes.slice(0, -1)}Z`)
+  })
+
+  it("refuses one byte more with the library's own text, and changes nothing", async () => {
+    const refusal = { err: 'file larger than the limit of 16777216 bytes' }
+    assert.deepEqual(await saveFromPage('save_template', 'escapes', 'x'), refusal)
+    assert.deepEqual(await saveFromPage('import_template', 'prose', 'x'), refusal)
+    assert.ok(fileOf('escapes') === `${atLimit.escapes.slice(0, -1)}Z`)
+  })
 })
