@@ -113,14 +113,28 @@ describe('templates at the size limit, saved and imported from the page', () => 
     }
   })
 
+  // Its text is made in the page as it is on disk, so that each request carries one message of 96 MiB.
+  const saveEscapes = (extra) =>
+    browser.executeAsync(
+      (front, length, extra, done) => {
+        const content = `${'\x01'.repeat(length - front.length - 1)}Z${extra}`
+        window.__shell
+          .invoke('save_template', { groupId: 'limit', templateId: 'escapes', name: 'Escapes', content, inputs: null })
+          .then((ok) => done({ ok }), (err) => done({ err: String(err) }))
+      },
+      '---\nname: "Escapes"\n---\n\n',
+      LIMIT,
+      extra,
+    )
+
   it('saves a 16 MiB template whose every byte escapes the longest way, byte for byte', async () => {
-    assert.deepEqual((await saveFromPage('save_template', 'escapes')).ok?.saved, true)
+    assert.deepEqual(await saveEscapes(''), { ok: null })
     assert.ok(fileOf('escapes') === `${atLimit.escapes.slice(0, -1)}Z`)
   })
 
   it("refuses one byte more with the library's own text, and changes nothing", async () => {
     const refusal = { err: 'file larger than the limit of 16777216 bytes' }
-    assert.deepEqual(await saveFromPage('save_template', 'escapes', 'x'), refusal)
+    assert.deepEqual(await saveEscapes('x'), refusal)
     assert.deepEqual(await saveFromPage('import_template', 'prose', 'x'), refusal)
     assert.ok(fileOf('escapes') === `${atLimit.escapes.slice(0, -1)}Z`)
   })
