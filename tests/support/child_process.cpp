@@ -1,4 +1,5 @@
 #include "support/child_process.hpp"
+#include "support/run_program.hpp"
 
 #include <cerrno>
 #include <csignal>
@@ -23,10 +24,7 @@ ChildProcess::ChildProcess(std::vector<std::string> const& argv)
         ADD_FAILURE() << "pipe: " << std::strerror(errno);
         return;
     }
-    std::vector<char*> args;
-    for (auto const& arg : argv)
-        args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
+    auto args = spawn_arguments(argv);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, input[0], 0);
