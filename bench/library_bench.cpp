@@ -1,6 +1,7 @@
 // Listing the library (get_groups) and a template's variations (get_instances), each beside a plain loop that lists
 // the same folders and opens and reads the same files in the same run.
 
+#include "base/fs.hpp"
 #include "library/frontmatter_writer.hpp"
 #include "library/instances.hpp"
 #include "library/library_listing.hpp"
@@ -51,6 +52,16 @@ InputsMap typical_inputs()
 // With its front matter about 2 KB, as a prompt of a few paragraphs is.
 std::string typical_body() { return "Write about {{ topic }} in a {{ tone }} tone.\n\n" + std::string(1700, 'x'); }
 
+// "settings.json" in `dir`, pointing at the library beside it.
+SettingsLocation settings_for(stdfs::path const& dir)
+{
+    auto settings = dir / "settings.json";
+    write(settings, "{\n  \"rootFolder\": \"" + (dir / "library").string() + "\"\n}");
+    // The kernel would otherwise write the fresh library back while it is timed: at 1000 groups that is 100 MB.
+    ::sync();
+    return settings;
+}
+
 // A library of `groups` groups of 50 templates, with "settings.json" pointing at it (HOME is the library's folder).
 SettingsLocation const& library_of(int groups)
 {
@@ -58,20 +69,32 @@ SettingsLocation const& library_of(int groups)
     if (auto it = made.find(groups); it != made.end())
         return it->second;
     auto dir = make_temp_dir("qf-bench-library-XXXXXX");
-    auto root = dir / "library";
     for (int g = 0; g < groups; ++g) {
         for (int t = 0; t < 50; ++t) {
-            auto folder = root / ("group-" + std::to_string(g)) / ("template-" + std::to_string(t));
+            auto folder = dir / "library" / ("group-" + std::to_string(g)) / ("template-" + std::to_string(t));
             stdfs::create_directories(folder);
             write(folder / "template.md",
                 compose_template_markdown("Template " + std::to_string(t), typical_body(), typical_inputs()));
         }
     }
-    auto settings = dir / "settings.json";
-    write(settings, "{\n  \"rootFolder\": \"" + root.string() + "\"\n}");
-    // The kernel would otherwise write the fresh library back while it is timed: at 1000 groups that is 100 MB.
-    ::sync();
-    return made.emplace(groups, settings).first->second;
+    return made.emplace(groups, settings_for(dir)).first->second;
+}
+
+// One group of eight templates at the library's file limit, whose names are a tiny part of what they hold.
+SettingsLocation const& large_library()
+{
+    static SettingsLocation const made = [] {
+        auto dir = make_temp_dir("qf-bench-large-XXXXXX");
+        for (int t = 0; t < 8; ++t) {
+            auto folder = dir / "library/large" / ("template-" + std::to_string(t));
+            stdfs::create_directories(folder);
+            auto text = compose_template_markdown("Template " + std::to_string(t), typical_body(), typical_inputs());
+            text.resize(fs::max_file_size, 'x');
+            write(folder / "template.md", text);
+        }
+        return settings_for(dir);
+    }();
+    return made;
 }
 
 // A file's whole content, read the plainest way: open, then read into one buffer until the end.
@@ -211,6 +234,23 @@ BENCHMARK(BM_GetGroups) QF_LIBRARY_SIZES;
 BENCHMARK(BM_GetGroupsOneThread) QF_LIBRARY_SIZES;
 BENCHMARK(BM_BaselineReadLibrary) QF_LIBRARY_SIZES;
 BENCHMARK(BM_BaselineReadLibrary8Threads) QF_LIBRARY_SIZES;
+
+// Templates at the file limit, listed on one thread against one thread reading them whole into a reused buffer.
+void BM_GetGroupsLargeTemplates(benchmark::State& state)
+{
+    auto const& location = large_library();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(list_groups(location));
+}
+BENCHMARK(BM_GetGroupsLargeTemplates)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(1);
+
+void BM_BaselineReadLargeTemplates(benchmark::State& state)
+{
+    auto root = large_library()->parent_path() / "library";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(read_tree(root.string(), 2));
+}
+BENCHMARK(BM_BaselineReadLargeTemplates)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(1);
 
 // One template with 1,000 variations.
 SettingsLocation const& variations()

@@ -3,7 +3,8 @@
 //
 // node bench/shell_bench.mjs BUILD-DIR
 import { spawn, spawnSync } from 'node:child_process'
-import { readFileSync, readdirSync, writeFileSync } from 'node:fs'
+import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs'
+import { tmpdir } from 'node:os'
 import { dirname, join, resolve } from 'node:path'
 import { fileURLToPath } from 'node:url'
 import { freshHome, startApp, startXvfb } from '../tests/e2e/harness.mjs'
@@ -136,14 +137,25 @@ async function bridgeMean(display, name) {
   }
 }
 
-// Exec to exit of second launches that hand a link to a running instance: the launcher and the program itself,
-// against a bare client that connects to the socket and sends the launcher's bytes. Alternate runs.
+// The launcher as `make install` puts it in place, stripped, staged into a folder of its own.
+function installedLauncher(stage) {
+  const installed = spawnSync('cmake', ['--install', build, '--prefix', '/usr', '--strip'], {
+    env: { ...process.env, DESTDIR: stage },
+    encoding: 'utf8',
+  })
+  if (installed.status !== 0) throw new Error(`cmake --install: ${installed.stdout}${installed.stderr}`)
+  return join(stage, 'usr/bin/quillforge')
+}
+
+// Exec to exit of second launches that hand a link to a running instance: the installed launcher and the program
+// itself, against a bare client that connects to the socket and sends the launcher's bytes. Alternate runs.
 async function secondLaunches(display) {
   // Started as the user starts it, not under WebDriver: the hand-over needs only its socket.
   const session = await launch(programs.app, display)
+  const stage = mkdtempSync(join(tmpdir(), 'qf-bench-install-'))
   try {
     const link = 'quillforge://import?url=https%3A%2F%2F127.0.0.1%3A9%2Fbench.md'
-    const launcher = join(build, 'quillforge-launcher')
+    const launcher = installedLauncher(stage)
     const socket = join(session.env.XDG_RUNTIME_DIR, 'app_quillforge_si.sock')
     const message = join(session.home, 'second-launch.bin')
     writeFileSync(message, `${process.cwd()}\0${launcher}\0${link}\0`)
@@ -165,6 +177,7 @@ async function secondLaunches(display) {
     return Object.fromEntries(Object.entries(times).map(([name, list]) => [name, median(list)]))
   } finally {
     await session.stop()
+    rmSync(stage, { recursive: true, force: true })
   }
 }
 
@@ -199,7 +212,7 @@ try {
   row('bridge round trip (mean)', bridge.app, bridge.baseline, 'ms', 1.2)
   const second = (await retried('second launches', () => secondLaunches(xvfb.display))) ?? {}
   console.log(`second launches: median of ${runs * 4} alternate runs each, exec to exit, against the bare socket client`)
-  row('second launch (launcher)', second.launcher, second.bare, 'ms', 3)
+  row('second launch (installed)', second.launcher, second.bare, 'ms', 1.2)
   row('second launch (program)', second.program, second.bare, 'ms', 3)
 } finally {
   xvfb.stop()

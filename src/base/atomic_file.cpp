@@ -3,10 +3,12 @@
 #include "base/fs.hpp"
 #include "base/open_file.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <fmt/format.h>
 #include <optional>
 #include <random>
+#include <vector>
 
 namespace quillforge {
 
@@ -23,15 +25,46 @@ Path resolve_link(Path const& path)
     return fs::real_path(path).value_or(path);
 }
 
-std::string temporary_name(std::string const& file_name)
+// Temporary names are the stem of their target and 16 random hexadecimal digits.
+constexpr std::size_t temporary_digits = 16;
+
+// "." and a prefix of the target's name, then ".tmp-". A short prefix keeps the temporary name within the system's
+// length limit; the cut falls on a UTF-8 character boundary so that file managers can still show it.
+std::string temporary_stem(std::string const& file_name)
 {
-    thread_local std::mt19937_64 random(std::random_device {}());
-    // A short prefix of the name keeps the temporary name within the system's length limit; the cut falls on a
-    // UTF-8 character boundary so that file managers can still show it.
     std::size_t cut = std::min<std::size_t>(file_name.size(), 64);
     while (cut > 0 && cut < file_name.size() && (static_cast<unsigned char>(file_name[cut]) & 0xC0) == 0x80)
         --cut;
-    return fmt::format(".{}.tmp-{:016x}", file_name.substr(0, cut), random());
+    return "." + file_name.substr(0, cut) + ".tmp-";
+}
+
+std::string temporary_name(std::string const& stem)
+{
+    thread_local std::mt19937_64 random(std::random_device {}());
+    return fmt::format("{}{:0{}x}", stem, random(), temporary_digits);
+}
+
+bool is_temporary_of(std::string_view name, std::string_view stem)
+{
+    if (name.size() != stem.size() + temporary_digits || !name.starts_with(stem))
+        return false;
+    return std::ranges::all_of(name.substr(stem.size()), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// Temporary files of `stem` that killed saves left. The caller holds the folder's lock, which every replace holds
+// from its temporary file's creation to its rename, so no running save can be using any of them. One that cannot be
+// removed changes nothing for the save at hand.
+void remove_leftovers(fs::DirectoryReader& folder, std::string const& stem)
+{
+    std::vector<std::string> leftovers;
+    while (auto name = folder.next()) {
+        if (!is_temporary_of(*name, stem))
+            continue;
+        if (auto st = fs::link_status_at(folder, *name); st && fs::is_regular_file(*st))
+            leftovers.push_back(std::move(*name));
+    }
+    for (auto const& name : leftovers)
+        fs::remove_file_at(folder, name);
 }
 
 // Fills and closes the new file; every failure is reported with the first error met.
@@ -49,13 +82,6 @@ Result<void> fill(UniqueFd file, std::string_view content, std::optional<mode_t>
     return result;
 }
 
-// Makes the rename itself survive a power cut; a folder that refuses fsync changes nothing for the caller.
-void sync_folder(Path const& folder)
-{
-    if (auto dir = fs::open_directory(folder))
-        fs::sync(*dir);
-}
-
 }
 
 Result<void> refuse_final_link(std::filesystem::path const& path)
@@ -67,8 +93,10 @@ Result<void> refuse_final_link(std::filesystem::path const& path)
 
 namespace {
 
-// The steps of both replaces. With `unchanged_since`, its check is the last thing before the rename, so that another
-// writer can slip in only between that check and the rename itself.
+// The steps of both replaces. Every replace holds its folder's lock from creating its temporary file to the rename,
+// across processes, so that the check of `unchanged_since` and the rename are one step for every writer of ours: of
+// two writers holding the same snapshot, the second sees the first one's file. The lock is the folder itself, which
+// leaves nothing on disk for it.
 Result<bool> replace(std::filesystem::path const& path, std::string_view content, mode_t new_file_mode,
     FinalLink final_link, FileSnapshot const* unchanged_since)
 {
@@ -76,18 +104,23 @@ Result<bool> replace(std::filesystem::path const& path, std::string_view content
     if (final_link == FinalLink::Refuse)
         TRY(refuse_final_link(path));
     Path target = final_link == FinalLink::Follow ? resolve_link(path) : path;
-    std::optional<mode_t> keep_mode;
-    if (auto st = fs::status(target))
-        keep_mode = st->st_mode & 07777;
-    Path folder = target.parent_path();
-    if (folder.empty())
-        folder = ".";
+    Path folder_path = target.parent_path();
+    if (folder_path.empty())
+        folder_path = ".";
+    auto folder = TRY(fs::DirectoryReader::open(folder_path));
+    TRY(fs::lock_exclusive(folder));
+    auto target_name = target.filename().string();
+    auto stem = temporary_stem(target_name);
+    remove_leftovers(folder, stem);
 
-    Path temporary;
+    std::optional<mode_t> keep_mode;
+    if (auto st = fs::status_at(folder, target_name))
+        keep_mode = st->st_mode & 07777;
+    std::string temporary;
     UniqueFd file;
     for (int attempt = 0; !file; ++attempt) {
-        temporary = folder / temporary_name(target.filename().string());
-        auto created = fs::create_new_file(temporary, keep_mode ? 0600 : new_file_mode);
+        temporary = temporary_name(stem);
+        auto created = fs::create_new_file_at(folder, temporary, keep_mode ? 0600 : new_file_mode);
         if (created)
             file = std::move(*created);
         else if (created.error().os_code != EEXIST || attempt == 16)
@@ -95,16 +128,17 @@ Result<bool> replace(std::filesystem::path const& path, std::string_view content
     }
     auto filled = fill(std::move(file), content, keep_mode);
     if (filled && unchanged_since && !unchanged_since->unchanged()) {
-        fs::remove_file(temporary);
+        fs::remove_file_at(folder, temporary);
         return false;
     }
     if (filled)
-        filled = fs::rename(temporary, target);
+        filled = fs::rename_at(folder, temporary, target_name);
     if (!filled) {
-        fs::remove_file(temporary);
+        fs::remove_file_at(folder, temporary);
         return std::unexpected(std::move(filled).error());
     }
-    sync_folder(folder);
+    // Makes the rename itself survive a power cut; a folder that refuses fsync changes nothing for the caller.
+    fs::sync(folder);
     return true;
 }
 

@@ -8,18 +8,16 @@
 #include <climits>
 #include <cstdlib>
 #include <cstdint>
+#include <cstring>
 #include <fmt/format.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 #include <utility>
 
 namespace quillforge::fs {
 
-std::size_t const max_file_size = QF_MAX_FILE_SIZE;
-
 namespace {
-
-std::unexpected<Error> file_too_large() { return fail(fmt::format("file larger than the limit of {} bytes", max_file_size)); }
 
 int mkdir_error(Path const& path, mode_t mode) { return ::mkdir(path.c_str(), mode) == 0 ? 0 : errno; }
 
@@ -78,6 +76,13 @@ Result<void> remove_contents(int dir_fd)
     return result;
 }
 
+}
+
+Result<void> check_file_size(std::size_t size)
+{
+    if (size > max_file_size)
+        return fail(fmt::format("file larger than the limit of {} bytes", max_file_size));
+    return {};
 }
 
 Result<struct stat> status(Path const& path)
@@ -168,6 +173,18 @@ ssize_t read_at(int fd, char* into, std::size_t size, std::size_t at)
 // Reads are positioned, so that most texts need no status query: a pipe or socket refuses a positioned read, a
 // folder refuses any read, and only an empty first read (an empty file, or a device such as /dev/null) or a full
 // one (a large file, or a device that never ends) asks for the file's type and size.
+// The size of a file that must be a regular one of at most max_file_size bytes.
+Result<std::size_t> regular_file_size(UniqueFd const& fd)
+{
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0)
+        return last_os_error("fstat");
+    if (!S_ISREG(st.st_mode))
+        return fail("not a regular file");
+    TRY(check_file_size(static_cast<std::uint64_t>(st.st_size)));
+    return static_cast<std::size_t>(st.st_size);
+}
+
 Result<std::string> read_all(UniqueFd const& fd, std::string_view open_call)
 {
     if (fd.get() < 0)
@@ -177,36 +194,32 @@ Result<std::string> read_all(UniqueFd const& fd, std::string_view open_call)
     if (got < 0)
         return errno == ESPIPE ? fail("not a regular file") : last_os_error("pread");
     std::size_t filled = static_cast<std::size_t>(got);
-    std::string content;
-    if (filled > 0 && filled < sizeof first) {
-        // One byte of room more than was read, for the read that sees the end.
-        content.assign(filled + 1, '\0');
-    } else {
-        struct stat st {};
-        if (::fstat(fd.get(), &st) != 0)
-            return last_os_error("fstat");
-        if (!S_ISREG(st.st_mode))
-            return fail("not a regular file");
-        if (static_cast<std::uint64_t>(st.st_size) > max_file_size)
-            return file_too_large();
+    // One byte of room more than is expected, for the read that sees the end.
+    std::size_t room = filled + 1;
+    if (filled == 0 || filled == sizeof first) {
         // One read more than the size reports sees a file that grew meanwhile, so the limit still holds.
-        content.assign(std::max(static_cast<std::size_t>(st.st_size), filled) + 1, '\0');
+        room = std::max(TRY(regular_file_size(fd)), filled) + 1;
     }
-    std::copy_n(first, filled, content.data());
+    std::string content(first, filled);
     for (;;) {
-        if (filled == content.size()) {
-            if (content.size() > max_file_size)
-                return file_too_large();
-            content.resize(std::min<std::size_t>(content.size() * 2, max_file_size + 1));
+        if (filled == room) {
+            TRY(check_file_size(room));
+            room = std::min<std::size_t>(room * 2, max_file_size + 1);
         }
-        ssize_t n = read_at(fd.get(), content.data() + filled, content.size() - filled, filled);
+        // The room is read into as it is, never cleared first: a large file would otherwise be written twice.
+        int read_error = 0;
+        ssize_t n = 0;
+        content.resize_and_overwrite(room, [&](char* data, std::size_t) {
+            n = read_at(fd.get(), data + filled, room - filled, filled);
+            read_error = errno;
+            return filled + static_cast<std::size_t>(std::max<ssize_t>(n, 0));
+        });
         if (n < 0)
-            return last_os_error("pread");
+            return std::unexpected(os_error(read_error, "pread"));
         if (n == 0)
             break;
         filled += static_cast<std::size_t>(n);
     }
-    content.resize(filled);
     return content;
 }
 
@@ -224,6 +237,44 @@ Result<std::string> require_utf8(Result<std::string> content)
 Result<std::string> read_file(Path const& path) { return read_all(UniqueFd(::open(path.c_str(), read_flags)), "open"); }
 
 Result<std::string> read_text_file(Path const& path) { return require_utf8(read_file(path)); }
+
+Result<std::string> read_text_file_start(Path const& path, std::function<bool(std::string_view start)> const& enough)
+{
+    UniqueFd fd(::open(path.c_str(), read_flags));
+    if (!fd)
+        return last_os_error("open");
+    std::string start;
+    bool keeping = true;
+    // Each piece begins with what the last one cut off of its final character.
+    char piece[65536];
+    std::size_t carried = 0;
+    for (std::size_t offset = 0;;) {
+        ssize_t n = read_at(fd.get(), piece + carried, sizeof piece - carried, offset);
+        if (n < 0)
+            return errno == ESPIPE ? fail("not a regular file") : last_os_error("pread");
+        // As read_all tells them: only an empty or a full first read may come from something other than a file.
+        if (offset == 0 && (n == 0 || static_cast<std::size_t>(n) == sizeof piece))
+            TRY(regular_file_size(fd));
+        if (n == 0)
+            break;
+        offset += static_cast<std::size_t>(n);
+        // Counted as read, so that a file that grows while it is read is refused too.
+        TRY(check_file_size(offset));
+        std::string_view text(piece, carried + static_cast<std::size_t>(n));
+        if (keeping) {
+            start.append(text.substr(carried));
+            keeping = !enough(start);
+        }
+        auto whole = without_cut_character(text);
+        if (!is_valid_utf8(text.substr(0, whole)))
+            return fail("stream did not contain valid UTF-8");
+        carried = text.size() - whole;
+        std::memmove(piece, piece + whole, carried);
+    }
+    if (carried > 0)
+        return fail("stream did not contain valid UTF-8");
+    return start;
+}
 
 Result<OpenedFile> read_file_keeping_open(Path const& path)
 {
@@ -262,6 +313,44 @@ Result<struct stat> link_status_at(DirectoryReader const& folder, std::string co
 Result<std::string> read_text_file_at(DirectoryReader const& folder, std::string const& relative)
 {
     return require_utf8(read_all(UniqueFd(::openat(folder.fd(), relative.c_str(), read_flags)), "openat"));
+}
+
+Result<UniqueFd> create_new_file_at(DirectoryReader const& folder, std::string const& name, mode_t mode)
+{
+    UniqueFd file(::openat(folder.fd(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+    if (!file)
+        return last_os_error("openat");
+    return file;
+}
+
+Result<void> rename_at(DirectoryReader const& folder, std::string const& from, std::string const& to)
+{
+    if (::renameat(folder.fd(), from.c_str(), folder.fd(), to.c_str()) != 0)
+        return last_os_error("renameat");
+    return {};
+}
+
+Result<void> remove_file_at(DirectoryReader const& folder, std::string const& name)
+{
+    if (::unlinkat(folder.fd(), name.c_str(), 0) != 0)
+        return last_os_error("unlinkat");
+    return {};
+}
+
+Result<void> lock_exclusive(DirectoryReader const& folder)
+{
+    while (::flock(folder.fd(), LOCK_EX) != 0) {
+        if (errno != EINTR)
+            return last_os_error("flock");
+    }
+    return {};
+}
+
+Result<void> sync(DirectoryReader const& folder)
+{
+    if (::fsync(folder.fd()) != 0)
+        return last_os_error("fsync");
+    return {};
 }
 
 Result<DirectoryReader> DirectoryReader::open(Path const& path)

@@ -26,8 +26,6 @@ Result<UniqueFd> create_new_file(std::filesystem::path const& path, mode_t mode)
 
 Result<UniqueFd> open_for_reading(std::filesystem::path const& path) { return open_file(path, O_RDONLY); }
 
-Result<UniqueFd> open_directory(std::filesystem::path const& path) { return open_file(path, O_RDONLY | O_DIRECTORY); }
-
 Result<std::size_t> read_some(UniqueFd const& file, std::span<char> buffer)
 {
     for (;;) {

@@ -16,8 +16,6 @@ namespace quillforge::fs {
 Result<UniqueFd> create_new_file(std::filesystem::path const& path, mode_t mode);
 // open(2) for reading, blocking like any plain open.
 Result<UniqueFd> open_for_reading(std::filesystem::path const& path);
-// open(2) of a folder, for syncing it.
-Result<UniqueFd> open_directory(std::filesystem::path const& path);
 
 // read(2) once, again after a signal; 0 at the end of the file.
 Result<std::size_t> read_some(UniqueFd const& file, std::span<char> buffer);

@@ -1,5 +1,6 @@
 #include "base/unicode.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <unicode/uchar.h>
@@ -95,7 +96,14 @@ std::string_view trim_white_space(std::string_view text)
 bool is_valid_utf8(std::string_view text)
 {
     for (std::size_t i = 0; i < text.size();) {
-        // Prompts are mostly ASCII: eight bytes at a time while no byte has its high bit set.
+        // Prompts are mostly ASCII: 32 bytes at a time, then eight, while no byte has its high bit set.
+        while (i + 32 <= text.size()) {
+            std::uint64_t words[4];
+            std::memcpy(words, text.data() + i, sizeof words);
+            if ((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080u)
+                break;
+            i += 32;
+        }
         while (i + 8 <= text.size()) {
             std::uint64_t word;
             std::memcpy(&word, text.data() + i, sizeof word);
@@ -115,6 +123,20 @@ bool is_valid_utf8(std::string_view text)
         i += decoded.length;
     }
     return true;
+}
+
+std::size_t without_cut_character(std::string_view text)
+{
+    for (std::size_t back = 1; back <= std::min<std::size_t>(3, text.size()); ++back) {
+        auto byte = static_cast<unsigned char>(text[text.size() - back]);
+        if (byte < 0x80)
+            break;
+        if (byte >= 0xC0) {
+            std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+            return length > back ? text.size() - back : text.size();
+        }
+    }
+    return text.size();
 }
 
 void append_utf8(std::string& out, char32_t code_point)

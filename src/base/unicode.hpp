@@ -29,6 +29,11 @@ std::size_t skip_white_space(std::string_view text, std::size_t position);
 
 bool is_valid_utf8(std::string_view text);
 
+// The length of `text` without a last character that is cut short: a lead byte among its last three bytes whose
+// sequence would run past the end. A text read a piece at a time is valid UTF-8 exactly when each piece, less such an
+// end carried over to the next one, is.
+std::size_t without_cut_character(std::string_view text);
+
 // The text with every invalid UTF-8 sequence replaced by U+FFFD.
 std::string decode_utf8_lossy(std::string_view bytes);
 

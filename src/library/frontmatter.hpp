@@ -13,6 +13,10 @@ namespace quillforge {
 // is not trimmed.
 std::optional<std::pair<std::string_view, std::string_view>> split_frontmatter(std::string_view text);
 
+// Whether split_frontmatter gives the same front matter, or none, for every text that begins with `start`, so that a
+// reader that needs only the front matter may stop there.
+bool frontmatter_settled(std::string_view start);
+
 // Never fails: an unreadable front matter leaves the name "Untitled" and no inputs.
 ParsedTemplate parse_template_text(std::string_view text);
 // parse_template_text(text).name, without building the body or the inputs.

@@ -39,4 +39,21 @@ std::optional<std::pair<std::string_view, std::string_view>> split_frontmatter(s
     return std::pair { text.substr(front_begin, closing - front_begin), text.substr(body_begin) };
 }
 
+bool frontmatter_settled(std::string_view start)
+{
+    if (!start.starts_with("---"))
+        return !std::string_view("---").starts_with(start);
+    // A White_Space character takes at most three bytes: with three more, the opening run ends here whatever
+    // follows, and split_frontmatter sees all it looks at past the run.
+    std::size_t run_end = skip_white_space(start, 3);
+    if (start.size() < run_end + 3)
+        return false;
+    if (run_end == 3)
+        return true;
+    // The first closing line after the opening one is the end, however the text goes on; without one yet, a later
+    // one may still come.
+    std::size_t last_line_feed = start.rfind('\n', run_end - 1);
+    return last_line_feed == std::string_view::npos || start.find("\n---", last_line_feed + 1) != std::string_view::npos;
+}
+
 }

@@ -20,6 +20,7 @@ Result<void> remove_if_present(std::filesystem::path const& path)
 
 Result<void> write_library_file(std::filesystem::path const& path, std::string_view text)
 {
+    TRY(fs::check_file_size(text.size()));
     return replace_file(path, text, 0666, FinalLink::Refuse);
 }
 
@@ -34,6 +35,7 @@ Result<SaveOutcome> write_library_file_if_version(std::filesystem::path const& p
     if (stored_version != expected_version)
         return SaveOutcome { false, std::move(stored_version) };
     auto text = compose(snapshot.content());
+    TRY(fs::check_file_size(text.size()));
     if (TRY(replace_file_if_unchanged(snapshot, text, FinalLink::Refuse)))
         return SaveOutcome { true, file_version(text) };
     // Another writer came between the first look and the rename: answer what it left.

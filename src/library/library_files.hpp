@@ -19,10 +19,11 @@ bool entry_exists(std::filesystem::path const& path);
 // Nothing at the path, or a dangling link, is no failure and changes nothing.
 Result<void> remove_if_present(std::filesystem::path const& path);
 
-// Library files are replaced whole; new ones get octal 666 reduced by the umask. A link to a file is refused with
-// an error naming it, so a library from elsewhere cannot make a save write outside it. Every library save goes
-// through here or through write_library_file_if_version, which refuses links itself, so that none can leave out
-// the link refusal, which replace_file does not make by default.
+// Library files are replaced whole; new ones get octal 666 reduced by the umask. A text larger than the library
+// reads is refused with read_file's text for such a file, so that no save makes a file that would not open. A link
+// to a file is refused with an error naming it, so a library from elsewhere cannot make a save write outside it.
+// Every library save goes through here or through write_library_file_if_version, which refuses links itself, so
+// that none can leave out the link refusal, which replace_file does not make by default.
 Result<void> write_library_file(std::filesystem::path const& path, std::string_view text);
 
 // The version of a library file that the page keeps while it edits it: a digest of the file's bytes, so equal bytes

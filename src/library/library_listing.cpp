@@ -43,15 +43,17 @@ void collect_candidates(std::string const& group_path, std::size_t group, std::v
     }
 }
 
-// The display names of the candidates, in their order; none where "template.md" cannot be read as text.
+// The display names of the candidates, in their order; none where "template.md" cannot be read as text. Only the
+// front matter is kept: the rest of a file is read only to check that it is text.
 std::vector<std::optional<std::string>> read_names(
     std::vector<Candidate> const& candidates, std::vector<std::string> const& group_paths, ReadPool const& pool)
 {
     std::vector<std::optional<std::string>> names(candidates.size());
     parallel_for(candidates.size(), pool.spawn, pool.helpers, [&](std::size_t i) {
         auto const& candidate = candidates[i];
-        if (auto text = fs::read_text_file(group_paths[candidate.group] + "/" + candidate.entry + "/template.md"))
-            names[i] = parse_template_name(*text);
+        auto path = group_paths[candidate.group] + "/" + candidate.entry + "/template.md";
+        if (auto start = fs::read_text_file_start(path, frontmatter_settled))
+            names[i] = parse_template_name(*start);
     });
     return names;
 }

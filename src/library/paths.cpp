@@ -49,7 +49,12 @@ Result<std::string> library_path(SettingsLocation const& location, std::initiali
 Result<std::string> instance_file_path(SettingsLocation const& location, std::string_view group_id,
     std::string_view template_id, std::string_view instance_id)
 {
-    return library_path(location, { group_id, template_id, std::string(instance_id) + ".md" });
+    auto path = TRY(library_path(location, { group_id, template_id, std::string(instance_id) + ".md" }));
+    // Every variation command comes through here: a variation of this id would write, delete or read the template's
+    // own file.
+    if (instance_id == "template")
+        return fail("Invalid path: the variation id \"template\" names the template's own file");
+    return path;
 }
 
 }

@@ -21,7 +21,8 @@ Result<std::string> validate_path(std::string_view root, std::initializer_list<s
 // one, else validate_path's answer.
 Result<std::string> library_path(SettingsLocation const& location, std::initializer_list<std::string_view> ids);
 
-// An instance's file: "<instance id>.md" in its template's folder, checked as library_path checks.
+// An instance's file: "<instance id>.md" in its template's folder, checked as library_path checks; the id
+// "template" is refused, since its file is the template's own.
 Result<std::string> instance_file_path(SettingsLocation const& location, std::string_view group_id,
     std::string_view template_id, std::string_view instance_id);
 

@@ -15,9 +15,11 @@ constexpr std::string_view template_file = "template.md";
 
 std::filesystem::path template_file_in(std::string const& folder) { return std::filesystem::path(folder) / template_file; }
 
-// Makes the folder (and every missing one above it) and writes its "template.md".
+// Makes the folder (and every missing one above it) and writes its "template.md". A text too large to write is
+// refused first, so that it leaves no empty folder behind.
 Result<void> store_new_template(std::string const& folder, std::string_view text)
 {
+    TRY(fs::check_file_size(text.size()));
     TRY(fs::create_directories(folder));
     return write_library_file(template_file_in(folder), text);
 }

@@ -26,7 +26,10 @@ App::App(AppContext context, AppParts parts, std::unique_ptr<Backend> backend)
 
 App::~App()
 {
-    // Workers may still post to the main thread or touch windows; stop them before anything else goes.
+    // Nothing may hand the runtime more work once it is joined; then its workers, which may still post to the main
+    // thread or touch windows, stop before anything else goes.
+    for (auto& component : m_parts.components)
+        component->stop();
     m_parts.runtime->join();
     m_windows.clear();
 }

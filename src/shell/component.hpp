@@ -55,6 +55,10 @@ public:
     // reaches the subscriptions that setup made.
     virtual void ready(App&) { }
 
+    // Runs once when the event loop has ended, before the runtime's workers are joined: a component whose own threads
+    // hand work to the runtime ends them here, since the runtime goes before the components do.
+    virtual void stop() { }
+
     // Scripts added to every page of ours after the bridge and before the page's own.
     virtual std::vector<std::string> page_scripts() const { return {}; }
 

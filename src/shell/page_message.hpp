@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/error.hpp"
+#include "base/fs.hpp"
 #include "base/json.hpp"
 #include "shell/invoke.hpp"
 
@@ -15,8 +16,10 @@ struct PageCall {
     Json args;
 };
 
-// The largest argument is a template's text; this leaves room for that text many times over, escaped.
-inline constexpr std::size_t max_page_message_bytes = std::size_t { 8 } << 20;
+// Room for a save of any file the library accepts: each byte of the file stands for at most one byte of the
+// message's texts, which JSON escapes to at most six ("\u0001"), and the ids, the version and the names of the
+// arguments need far less than the rest. Larger files are refused by the library's own size rule.
+inline constexpr std::size_t max_page_message_bytes = 6 * fs::max_file_size + (std::size_t { 1 } << 20);
 
 // Arguments nested deeper than any reader accepts are refused on the text, before a tree is built; the page's
 // messages and tools/invoke share the refusal.

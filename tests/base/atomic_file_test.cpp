@@ -1,9 +1,13 @@
 #include "base/atomic_file.hpp"
+#include "base/fs.hpp"
 
 #include "support/temp_dir.hpp"
 #include "support/as_nobody.hpp"
 
 #include <algorithm>
+#include <chrono>
+#include <future>
+#include <optional>
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -154,4 +158,40 @@ TEST(AtomicFileTest, AReplaceAgainstASnapshotYieldsToAnyWriterThatCameFirst)
         EXPECT_EQ(names_in(dir.path()), c.left ? std::vector<std::string> { "file.md" } : std::vector<std::string> {})
             << c.name;
     }
+}
+
+// A killed save leaves its temporary file behind; the next save of the same file removes it once it holds the
+// folder's lock, which every save holds from its temporary file's creation to the rename, so that a temporary file
+// in use is never taken.
+TEST(AtomicFileTest, TheNextSaveRemovesWhatKilledSavesLeftButWaitsForOneThatRuns)
+{
+    TempDir dir;
+    write_file(dir / "file.md", "old");
+    std::vector<std::string> const leftovers { ".file.md.tmp-0123456789abcdef", ".file.md.tmp-fedcba9876543210" };
+    // Another file's, and names that only look like ours.
+    std::vector<std::string> const others { ".other.md.tmp-0123456789abcdef", ".file.md.tmp-0123",
+        ".file.md.tmp-0123456789ABCDEF", "file.md.tmp-0123456789abcdef", ".file.md.tmp-0123456789abcdef0" };
+    for (auto const& name : leftovers)
+        write_file(dir / name, "cut");
+    for (auto const& name : others)
+        write_file(dir / name, "theirs");
+    stdfs::create_directory(dir / ".file.md.tmp-00000000000000ff");
+
+    // As a save that runs holds it.
+    std::optional<fs::DirectoryReader> running;
+    running.emplace(fs::DirectoryReader::open(dir.path()).value());
+    ASSERT_TRUE(fs::lock_exclusive(*running));
+    auto next = std::async(std::launch::async, [&] { return replace_file(dir / "file.md", "new"); });
+    EXPECT_EQ(next.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+    for (auto const& name : leftovers)
+        EXPECT_TRUE(stdfs::exists(dir / name)) << name;
+    running.reset();
+
+    ASSERT_TRUE(next.get());
+    EXPECT_EQ(read_file(dir / "file.md"), "new");
+    auto expected = others;
+    expected.push_back("file.md");
+    expected.push_back(".file.md.tmp-00000000000000ff");
+    std::ranges::sort(expected);
+    EXPECT_EQ(names_in(dir.path()), expected);
 }

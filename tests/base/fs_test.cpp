@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -58,6 +61,49 @@ TEST(FsTest, TextFilesMustBeUtf8)
         EXPECT_EQ(read.error().message, "stream did not contain valid UTF-8");
         EXPECT_TRUE(fs::read_file(dir / name)) << "bytes are still readable";
     }
+}
+
+// A reader of a text's start keeps only what it asks for, and still takes the file as read_text_file does: every
+// character is checked, wherever the pieces it is read in cut it, and the same files are refused.
+TEST(FsTest, TheStartOfATextIsReadAsTheWholeTextWouldBe)
+{
+    TempDir dir;
+    // Characters of one to four bytes, so that the pieces' ends cut each kind of character somewhere.
+    std::string mixed;
+    while (mixed.size() < 300000)
+        mixed += "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80";
+    struct Case {
+        char const* what;
+        std::string text;
+        std::size_t enough_at; // the start's length that suffices
+    };
+    Case const cases[] {
+        { "stopped early", mixed, 1 },
+        { "never enough", mixed, SIZE_MAX },
+        { "empty", "", 1 },
+        { "a bad byte far past the start", mixed + "\xFF" + mixed, 1 },
+        { "a character cut at the end", mixed + "\xE2\x82", 1 },
+    };
+    for (auto const& c : cases) {
+        write_file(dir / "text", c.text);
+        auto start = fs::read_text_file_start(dir / "text", [&](std::string_view s) { return s.size() >= c.enough_at; });
+        auto whole = fs::read_text_file(dir / "text");
+        ASSERT_EQ(start.has_value(), whole.has_value()) << c.what;
+        if (!start) {
+            EXPECT_EQ(start.error().message, whole.error().message) << c.what;
+            continue;
+        }
+        EXPECT_TRUE(whole->starts_with(*start)) << c.what;
+        EXPECT_EQ(*start == *whole, c.enough_at > whole->size()) << c.what;
+    }
+
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    EXPECT_EQ(fs::read_text_file_start(dir / "fifo", [](std::string_view) { return true; }).error().message,
+        "not a regular file");
+    write_file(dir / "huge", "");
+    stdfs::resize_file(dir / "huge", fs::max_file_size + 1);
+    EXPECT_EQ(fs::read_text_file_start(dir / "huge", [](std::string_view) { return true; }).error().message,
+        "file larger than the limit of 16777216 bytes");
 }
 
 TEST(FsTest, CreateDirectoriesMakesEveryMissingFolderAndAcceptsAnExistingOne)

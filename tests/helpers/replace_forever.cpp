@@ -1,5 +1,5 @@
 // Replaces one file with numbered versions until it is killed: replace_forever FILE FIRST-VERSION.
-// Writes one byte to standard output once the first version is in place, so the killer knows it is running.
+// Writes a line to standard output once the first version is in place, so the killer knows it is running.
 
 #include "base/atomic_file.hpp"
 #include "helpers/versioned_text.hpp"
@@ -16,7 +16,7 @@ int main(int argc, char** argv)
     for (unsigned version = first;; ++version) {
         if (!quillforge::replace_file(target, quillforge::testing::versioned_template_text(version)))
             return 1;
-        if (version == first && ::write(1, "r", 1) != 1)
+        if (version == first && ::write(1, "r\n", 2) != 2)
             return 1;
     }
 }

@@ -171,3 +171,26 @@ TEST_F(InstanceCommandsTest, DeleteInstanceNeedsAnExistingFile)
     EXPECT_EQ(error("delete_instance", R"({"groupId":"g","templateId":"t","instanceId":"x"})"),
         "Invalid path: Path traversal detected");
 }
+
+// The template's own file is no variation: no variation command reaches it, and it stays as it was.
+TEST_F(InstanceCommandsTest, TheIdTemplateNeverReachesTheTemplatesFile)
+{
+    auto const refusal = R"("Invalid path: the variation id \"template\" names the template's own file")";
+    auto const save = R"({"groupId":"g","templateId":"t","instanceId":"template","name":"V","description":"",)"
+                      R"("content":"C","inputs":{},"values":{}})";
+    auto const delete_args = R"({"groupId":"g","templateId":"t","instanceId":"template"})";
+    EXPECT_EQ(json_string(error("save_instance", save)), refusal);
+    EXPECT_EQ(json_string(error("delete_instance", delete_args)), refusal);
+    EXPECT_EQ(ok("get_instance", delete_args), "null");
+    EXPECT_EQ(read_file(folder() / "template.md"), template_text("T"));
+    // Ids that only look like it are variations as before.
+    for (auto id : { "Template", "template-instance", "template.md" }) {
+        auto args = fmt::format(R"({{"groupId":"g","templateId":"t","instanceId":{}}})", json_string(id));
+        EXPECT_EQ(ok("save_instance", args.substr(0, args.size() - 1) + R"(,"name":"V","description":"","content":"C",)"
+                                          R"("inputs":{},"values":{}})"),
+            "null")
+            << id;
+        EXPECT_EQ(Json::parse(ok("get_instance", args))["id"], id);
+    }
+    EXPECT_EQ(read_file(folder() / "template.md"), template_text("T"));
+}

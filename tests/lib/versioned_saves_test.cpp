@@ -1,5 +1,7 @@
 #include "library_commands.hpp"
 
+#include "support/child_process.hpp"
+
 using namespace quillforge;
 using namespace quillforge::testing;
 namespace stdfs = std::filesystem;
@@ -200,4 +202,39 @@ TEST_F(VersionedSavesTest, ARenameAnswersTheRewrittenFilesVersionOnlyOverTheVers
     EXPECT_EQ(error("rename_template", R"({"groupId":"g","templateId":"moved","newName":"Again","expectedVersion":1})"),
         "invalid args `expectedVersion` for command `rename_template`: invalid type: integer `1`, expected a string");
     EXPECT_TRUE(stdfs::exists(moved()));
+}
+
+// Two processes of the app holding the same version save at once: exactly one writes, and the other is told of the
+// file the first one left. Each round hands both racers their save at the same moment.
+TEST_F(VersionedSavesTest, OfTwoProcessesSavingOverOneVersionExactlyOneWrites)
+{
+    constexpr int rounds = 200;
+    for (auto const& f : edited_files) {
+        ChildProcess racers[] { ChildProcess({ QF_SAVE_RACER, f.save_command }), ChildProcess({ QF_SAVE_RACER, f.save_command }) };
+        ASSERT_TRUE(racers[0].started() && racers[1].started());
+        for (int round = 0; round < rounds; ++round) {
+            write_files();
+            auto expected = version_of(f);
+            std::string contents[2];
+            for (int r = 0; r < 2; ++r) {
+                auto args = Json::parse(save_args(f, expected));
+                args["content"] = contents[r] = fmt::format("racer {} in round {}", r, round);
+                ASSERT_TRUE(racers[r].write(args.dump() + "\n"));
+            }
+            Json answers[2];
+            for (int r = 0; r < 2; ++r) {
+                auto line = racers[r].read_line();
+                ASSERT_TRUE(line) << f.kind << " round " << round;
+                answers[r] = Json::parse(*line);
+            }
+            ASSERT_NE(answers[0]["saved"], answers[1]["saved"]) << f.kind << " round " << round << ": "
+                                                                << answers[0].dump() << " " << answers[1].dump();
+            int winner = answers[0]["saved"] == true ? 0 : 1;
+            auto on_disk = read_file(folder() / f.file);
+            EXPECT_NE(on_disk.find(contents[winner]), std::string::npos) << f.kind << " round " << round;
+            // The loser is answered the winner's file, so that its editor can ask the user.
+            EXPECT_EQ(answers[1 - winner]["version"], answers[winner]["version"]) << f.kind << " round " << round;
+            EXPECT_EQ(answers[winner]["version"], version_of(f)) << f.kind << " round " << round;
+        }
+    }
 }

@@ -3,17 +3,16 @@
 #include "library/templates.hpp"
 
 #include "helpers/versioned_text.hpp"
+#include "support/child_process.hpp"
 #include "support/temp_dir.hpp"
 
 #include <csignal>
 #include <cstdlib>
+#include <memory>
 #include <gtest/gtest.h>
 #include <random>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 using namespace quillforge;
 using quillforge::testing::read_file;
@@ -45,29 +44,13 @@ protected:
     stdfs::path m_memory_dir;
 };
 
-struct Writer {
-    pid_t pid;
-    int ready;
-};
-
 // Starts the replacing program and waits until its first version is in place.
-Writer start_writer(stdfs::path const& file, unsigned first_version)
+std::unique_ptr<quillforge::testing::ChildProcess> start_writer(stdfs::path const& file, unsigned first_version)
 {
-    int out[2];
-    EXPECT_EQ(::pipe(out), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::string first = std::to_string(first_version);
-    char* argv[] = { const_cast<char*>(QF_REPLACE_FOREVER), const_cast<char*>(file.c_str()), first.data(), nullptr };
-    pid_t pid = -1;
-    EXPECT_EQ(::posix_spawn(&pid, QF_REPLACE_FOREVER, &actions, nullptr, argv, environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    char byte = 0;
-    EXPECT_EQ(::read(out[0], &byte, 1), 1);
-    return { pid, out[0] };
+    auto writer = std::make_unique<quillforge::testing::ChildProcess>(
+        std::vector<std::string> { QF_REPLACE_FOREVER, file.string(), std::to_string(first_version) });
+    EXPECT_TRUE(writer->read_line());
+    return writer;
 }
 
 }
@@ -89,10 +72,7 @@ TEST_F(CrashSafetyTest, AKilledWriterLeavesOneWholeVersion)
         unsigned first_version = round * 100000 + 1;
         auto writer = start_writer(file, first_version);
         ::usleep(delay_us(random));
-        ::kill(writer.pid, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(writer.pid, &status, 0), writer.pid);
-        ::close(writer.ready);
+        int status = writer->kill_and_wait(SIGKILL);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer must not stop by itself";
 
         auto text = read_file(file);
@@ -104,9 +84,14 @@ TEST_F(CrashSafetyTest, AKilledWriterLeavesOneWholeVersion)
     }
     EXPECT_GT(rounds_with_later_versions, 0u) << "no kill landed after the first write";
 
-    // What the killed writers left behind is hidden from every listing.
+    // What the killed writers left behind is hidden from every listing, and the next save of the file removes it.
     auto templates = get_templates(location, "g");
     ASSERT_EQ(templates.size(), 1u);
     EXPECT_EQ(templates[0].id, "t");
     EXPECT_TRUE(get_instances(location, "g", "t").empty());
+    ASSERT_TRUE(save_template(location, "g", "t", "Last", "", std::nullopt));
+    std::vector<std::string> left;
+    for (auto const& entry : stdfs::directory_iterator(file.parent_path()))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string> { "template.md" });
 }

@@ -111,3 +111,34 @@ TEST(SplitFrontmatter, EqualsTheRegexOnRandomTexts)
         ASSERT_EQ(show(split_frontmatter(text)), show(reference.split(text))) << testing::PrintToString(text);
     }
 }
+
+// A reader may stop at any start that is settled: the whole text splits off the same front matter, or none as well.
+TEST(SplitFrontmatter, ASettledStartHasTheFrontMatterOfEveryLongerText)
+{
+    static char const* const pieces[] = { "-", "---", "\n", "\n---", " ", "a", "\xC2\x85", "\xE2\x80\xA8", "\xE3\x80\x80" };
+    std::mt19937 random(20251217);
+    std::uniform_int_distribution<std::size_t> piece(0, std::size(pieces) - 1), length(0, 10);
+    int settled_early = 0;
+    for (int n = 0; n < 5000; ++n) {
+        std::string text = n % 5 == 0 ? "" : "---";
+        for (std::size_t i = length(random); i > 0; --i)
+            text += pieces[piece(random)];
+        auto whole = split_frontmatter(text);
+        for (std::size_t cut = 0; cut < text.size(); ++cut) {
+            std::string_view start(text.data(), cut);
+            if (!frontmatter_settled(start))
+                continue;
+            settled_early += 1;
+            auto split = split_frontmatter(start);
+            ASSERT_EQ(split.has_value(), whole.has_value()) << testing::PrintToString(text) << " cut at " << cut;
+            if (split) {
+                ASSERT_EQ(split->first, whole->first) << testing::PrintToString(text) << " cut at " << cut;
+            }
+        }
+    }
+    EXPECT_GT(settled_early, 1000);
+    // The written layout settles with its closing line, before the body.
+    EXPECT_TRUE(frontmatter_settled("---\nname: \"A\"\n---\n"));
+    EXPECT_TRUE(frontmatter_settled("# A heading"));
+    EXPECT_FALSE(frontmatter_settled("---\nname: \"A\"\n--"));
+}

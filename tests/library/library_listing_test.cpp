@@ -153,8 +153,15 @@ TEST_F(LibraryListingTest, HostileTemplateFilesAreLeftOut)
         stdfs::resize_file(group / id / "template.md", size);
     }
 
+    // Text far into the body is still checked, though only the front matter is kept, also where a read cuts it.
+    std::string body;
+    while (body.size() < 200000)
+        body += "a\xE2\x82\xAC";
+    write_file(group / "late-byte/template.md", "---\nname: \"Late\"\n---\n" + body + "\xFF");
+    write_file(group / "long/template.md", "---\nname: \"Long\"\n---\n" + body);
+
     auto templates = list_group_templates(group);
-    EXPECT_EQ(ids_of(templates), (std::vector<std::string> { "limit", "fine" }));
+    EXPECT_EQ(ids_of(templates), (std::vector<std::string> { "limit", "fine", "long" }));
     EXPECT_EQ(ids_of(list_groups(settings_location())[0].templates), ids_of(templates));
 
     auto too_large = fs::read_text_file(group / "huge/template.md");

@@ -2,9 +2,14 @@
 #include "shell/components/app_component.hpp"
 #include "shell/components/event_component.hpp"
 #include "shell/components/window_component.hpp"
+#include "shell/components/single_instance_component.hpp"
 #include "fake_backend.hpp"
+#include "support/temp_dir.hpp"
 
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 #include <utility>
 
 namespace quillforge {
@@ -159,4 +164,50 @@ TEST_F(AppTest, QuitAsksTheListeningPageAndEndsWhenItCannotAnswer)
 }
 
 }
+
+// Takes its time to go, as a window's teardown may, so that later launches keep arriving while the app ends.
+class LingeringComponent final : public Component {
+public:
+    ~LingeringComponent() override { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
+    std::string_view name() const override { return "lingering"; }
+};
+
+TEST(AppQuitTest, LaterLaunchesWhileTheAppEndsNeverReachAGoneRuntime)
+{
+    testing::TempDir dir;
+    auto socket = dir / "app_quillforge_si.sock";
+    auto guard = SingleInstance::claim(socket, SecondLaunch { { "quillforge" }, "/" });
+    ASSERT_TRUE(guard && *guard) << (guard ? "handed over" : guard.error().message);
+    auto address = socket_address(socket);
+    ASSERT_TRUE(address);
+
+    std::atomic<int> handled = 0;
+    std::optional<App> app;
+    {
+        AppParts parts;
+        // Components go in their order, the lingering one before the listener's.
+        parts.components.push_back(std::make_unique<LingeringComponent>());
+        parts.components.push_back(std::make_unique<SingleInstanceComponent>(std::move(*guard),
+            [&handled](App&, std::vector<std::string> const&, std::string const&) { ++handled; }));
+        parts.runtime = std::make_unique<AsyncRuntime>(2);
+        app.emplace(AppContext {}, std::move(parts), std::make_unique<FakeBackend>());
+    }
+    app->run();
+
+    // Launches keep coming until the socket is gone with the app.
+    std::thread launches([&] {
+        for (;;) {
+            auto handed = hand_over(*address, SecondLaunch { { "quillforge", "quillforge://import" }, "/" });
+            if (!handed || *handed == HandOver::NobodyListening)
+                return;
+        }
+    });
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (handled == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_GT(handled, 0);
+    app.reset();
+    launches.join();
+}
+
 }

@@ -44,14 +44,20 @@ TEST(PageMessage, RefusesTooDeepOrTooLargeMessagesBeforeParsing)
     // Brackets inside texts, escaped quotes included, are no nesting.
     EXPECT_TRUE(parse_page_call(R"({"cmd":"x","args":{"v":"[[[\"[[[)" + std::string(200, '[') + "\"}}"));
 
-    std::string content(max_page_message_bytes - 40, 'a');
-    std::string message = R"({"cmd":"save_template","args":{"c":")" + content + "\"}}";
-    ASSERT_LE(message.size(), max_page_message_bytes);
-    EXPECT_TRUE(parse_page_call(message));
+    // The save of a file at the library's limit whose every byte JSON escapes the longest way fits (the end-to-end
+    // tests save one through the page).
+    std::string escaped;
+    escaped.reserve(6 * fs::max_file_size);
+    for (std::size_t i = 0; i < fs::max_file_size; ++i)
+        escaped.append("\\u0001");
+    std::string message = R"({"cmd":"save_template","args":{"groupId":"g","templateId":"t","name":"N","content":")"
+        + escaped + R"(","expectedVersion":")" + std::string(64, '0') + "\"}}";
+    EXPECT_LE(message.size(), max_page_message_bytes);
+
     message.insert(message.size() - 3, std::string(max_page_message_bytes - message.size() + 1, 'a'));
     auto refused = parse_page_call(message);
     ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.error().message, "invalid message: larger than 8 MiB");
+    EXPECT_EQ(refused.error().message, "invalid message: larger than 97 MiB");
 }
 
 TEST(PageMessage, AnswersOneEnvelopePerAnswer)

@@ -9,12 +9,18 @@ extern char** environ;
 
 namespace quillforge::testing {
 
-int run_program(std::vector<std::string> const& argv, bool quiet)
+std::vector<char*> spawn_arguments(std::vector<std::string> const& argv)
 {
     std::vector<char*> args;
     for (auto const& arg : argv)
         args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
+    return args;
+}
+
+int run_program(std::vector<std::string> const& argv, bool quiet)
+{
+    auto args = spawn_arguments(argv);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# What make install puts in place: the launcher, the stripped program, its icons, and a valid desktop entry that handles
+# What make install puts in place: the stripped launcher and program, its icons, and a valid desktop entry that handles
 # quillforge:// links and is registered with xdg-mime, except when staging into DESTDIR. The prefix holds a space,
 # which the entry's Exec line must quote.
 set -u
@@ -24,6 +24,10 @@ done
 [ -x "$prefix/bin/quillforge" ] || fail "the launcher is not executable"
 [ -x "$prefix/libexec/quillforge/quillforge" ] || fail "the program is not executable"
 readelf -S "$prefix/libexec/quillforge/quillforge" | grep -q '\.symtab' && fail "the program is not stripped"
+readelf -S "$prefix/bin/quillforge" | grep -q '\.symtab' && fail "the launcher is not stripped"
+# The launcher loads the C library and nothing of C++ (sanitized builds add their runtimes).
+needed=$(readelf -d "$prefix/bin/quillforge" | grep NEEDED)
+grep -qE 'libstdc\+\+|libfmt|libgcc_s|libm\.' <<<"$needed" && fail "the launcher loads: $needed"
 # Without a display and with no instance running, the launcher starts the program, which then fails to open one.
 XDG_RUNTIME_DIR="$tmp" DISPLAY= WAYLAND_DISPLAY= "$prefix/bin/quillforge" >"$tmp/run" 2>&1 && fail "started without a display"
 grep -q "display" "$tmp/run" || fail "the launcher did not start the program: $(cat "$tmp/run")"

@@ -50,4 +50,6 @@ void SingleInstanceComponent::initialize(App& app, Json const&)
         });
 }
 
+void SingleInstanceComponent::stop() { m_guard->stop_serving(); }
+
 }

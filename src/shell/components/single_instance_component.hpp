@@ -25,6 +25,8 @@ public:
 
     std::string_view name() const override { return "single-instance"; }
     void initialize(App& app, Json const& settings) override;
+    // The listener hands each launch to the runtime, so it ends before the runtime does.
+    void stop() override;
 
 private:
     OnSecondInstance m_on_second_instance;

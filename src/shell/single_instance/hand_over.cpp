@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <fmt/format.h>
 #include <sys/socket.h>
 
 namespace quillforge {
@@ -48,7 +47,7 @@ Result<sockaddr_un> socket_address(std::filesystem::path const& path)
     address.sun_family = AF_UNIX;
     auto const& text = path.native();
     if (text.size() >= sizeof(address.sun_path))
-        return fail(fmt::format("socket path too long: {}", text));
+        return fail("socket path too long: " + text);
     text.copy(address.sun_path, text.size());
     return address;
 }
@@ -67,11 +66,11 @@ Result<HandOver> hand_over(sockaddr_un const& address, SecondLaunch const& launc
     if (::connect(fd.get(), reinterpret_cast<sockaddr const*>(&address), sizeof address) != 0) {
         if (errno == ECONNREFUSED || errno == ENOENT)
             return HandOver::NobodyListening;
-        return fail(fmt::format("cannot reach the running instance: {}", os_error(errno).message));
+        return fail("cannot reach the running instance: " + os_error(errno).message);
     }
     // What was sent stays readable after this process ends, so it need not wait for the running instance.
     if (!send_all(fd.get(), encode(launch)))
-        return fail(fmt::format("cannot hand over to the running instance: {}", os_error(errno).message));
+        return fail("cannot hand over to the running instance: " + os_error(errno).message);
     return HandOver::Done;
 }
 

@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
-#include <fmt/format.h>
 #include <optional>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -92,12 +91,12 @@ Result<UniqueFd> listen_on(std::filesystem::path const& path, sockaddr_un const&
 {
     // Only the holder of the lock gets here, so a socket file left behind belongs to a crashed instance.
     if (::unlink(path.c_str()) != 0 && errno != ENOENT)
-        return fail(fmt::format("cannot remove the stale socket {}: {}", path.string(), os_error(errno).message));
+        return fail("cannot remove the stale socket " + path.string() + ": " + os_error(errno).message);
     auto fd = TRY(unix_stream_socket());
     if (::bind(fd.get(), reinterpret_cast<sockaddr const*>(&address), sizeof address) != 0)
-        return fail(fmt::format("cannot bind {}: {}", path.string(), os_error(errno).message));
+        return fail("cannot bind " + path.string() + ": " + os_error(errno).message);
     if (::chmod(path.c_str(), 0600) != 0 || ::listen(fd.get(), SOMAXCONN) != 0)
-        return fail(fmt::format("cannot listen on {}: {}", path.string(), os_error(errno).message));
+        return fail("cannot listen on " + path.string() + ": " + os_error(errno).message);
     return fd;
 }
 
@@ -125,7 +124,7 @@ Result<std::unique_ptr<SingleInstance>> SingleInstance::claim(
     auto lock_path = socket_path.native() + ".lock";
     UniqueFd lock(::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (!lock)
-        return fail(fmt::format("cannot open {}: {}", lock_path, os_error(errno).message));
+        return fail("cannot open " + lock_path + ": " + os_error(errno).message);
 
     auto deadline = std::chrono::steady_clock::now() + claim_patience;
     for (;;) {
@@ -138,7 +137,7 @@ Result<std::unique_ptr<SingleInstance>> SingleInstance::claim(
                 std::move(socket_path), std::move(lock), std::move(socket), std::move(stop_event)));
         }
         if (errno != EWOULDBLOCK && errno != EINTR)
-            return fail(fmt::format("cannot lock {}: {}", lock_path, os_error(errno).message));
+            return fail("cannot lock " + lock_path + ": " + os_error(errno).message);
         auto handed = TRY(hand_over(address, launch));
         if (handed == HandOver::Done)
             return nullptr;
@@ -197,12 +196,18 @@ void SingleInstance::listen(Spawn const& spawn, OnLaunch const& on_launch)
     }
 }
 
-SingleInstance::~SingleInstance()
+void SingleInstance::stop_serving()
 {
+    if (!m_listener.joinable())
+        return;
     uint64_t one = 1;
     [[maybe_unused]] auto ignored = ::write(m_stop_event.get(), &one, sizeof one);
-    if (m_listener.joinable())
-        m_listener.join();
+    m_listener.join();
+}
+
+SingleInstance::~SingleInstance()
+{
+    stop_serving();
     // Removed while the lock is still ours, so the socket of a process that takes over next is never touched.
     ::unlink(m_socket_path.c_str());
 }

@@ -31,6 +31,9 @@ public:
     // kept waiting for it.
     void serve(Spawn spawn, OnLaunch on_launch);
 
+    // Ends the listener and waits for it; launches from here on are accepted by the system but never handed on.
+    void stop_serving();
+
     // Stops serving, removes the socket and frees the lock, so a replacement process (a restart) may take over.
     ~SingleInstance();
 

@@ -3,7 +3,6 @@
 #include "base/environment.hpp"
 
 #include <cerrno>
-#include <fmt/format.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,12 +26,12 @@ Result<void> ensure_private_folder(std::filesystem::path const& dir)
     if (::mkdir(dir.c_str(), 0700) == 0)
         return {};
     if (errno != EEXIST)
-        return fail(fmt::format("cannot create {}: {}", dir.string(), os_error(errno).message));
+        return fail("cannot create " + dir.string() + ": " + os_error(errno).message);
     struct stat st {};
     if (::lstat(dir.c_str(), &st) != 0)
-        return fail(fmt::format("cannot inspect {}: {}", dir.string(), os_error(errno).message));
+        return fail("cannot inspect " + dir.string() + ": " + os_error(errno).message);
     if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0)
-        return fail(fmt::format("{} is not a private folder of this user", dir.string()));
+        return fail(dir.string() + " is not a private folder of this user");
     return {};
 }
 
@@ -48,7 +47,7 @@ Result<std::filesystem::path> single_instance_socket_path(std::string_view ident
     auto temp = std::filesystem::temp_directory_path(ec);
     if (ec)
         temp = "/tmp";
-    auto dir = temp / fmt::format("{}-{}", identifier, ::geteuid());
+    auto dir = temp / (std::string(identifier) + "-" + std::to_string(::geteuid()));
     TRY(ensure_private_folder(dir));
     return dir / name;
 }
