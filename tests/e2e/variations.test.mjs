@@ -143,6 +143,8 @@ describe('variations in the real window', () => {
     await shown('//button[normalize-space()="Copy"]')
     await clickButton('Back')
     await (await dialogButton('Discard')).click()
+    // A card gets its buttons as the pointer moves over it, which a question still fading out would take.
+    await waitForNoDialog()
 
     const stored = await card('Cat post')
     await stored.moveTo()
@@ -185,6 +187,7 @@ describe('variations in the real window', () => {
     await clickButton('Variations')
     await waitForText('Unsaved Changes')
     await (await dialogButton('Discard')).click()
+    await waitForNoDialog()
 
     const stored = await card('Owls')
     await stored.moveTo()

@@ -116,11 +116,13 @@ function layoutFaults(controls) {
     }
   }
 
-  // A control lower down a pane that scrolls is reached by scrolling; sideways it must always be inside.
-  const scroller = (element) => {
+  // A control lower down a pane that scrolls, or in a pane that its own pane scrolls to, is reached by scrolling;
+  // sideways it must always be inside.
+  const scrollers = (element) => {
+    const bands = []
     for (let node = element.parentElement; node; node = node.parentElement)
-      if (['auto', 'scroll'].includes(getComputedStyle(node).overflowY)) return node.getBoundingClientRect()
-    return null
+      if (['auto', 'scroll'].includes(getComputedStyle(node).overflowY)) bands.push(node.getBoundingClientRect())
+    return bands
   }
   const boxes = []
   for (const selector of controls) {
@@ -128,10 +130,11 @@ function layoutFaults(controls) {
     if (matches.length === 0) faults.push(`nothing matches ${selector}`)
     for (const element of matches) {
       const box = element.getBoundingClientRect()
-      const band = scroller(element) ?? { top: 0, bottom: view.height }
+      const bands = scrollers(element)
       if (box.left < 0 || box.right > view.width + 0.5) faults.push(`${name(element)} is not inside the window: ${box.left}..${box.right}`)
-      if (box.top < band.top - 0.5 || box.bottom > band.bottom + 0.5) {
-        if (!scroller(element)) faults.push(`${name(element)} is not inside the window: ${box.top}..${box.bottom}`)
+      const outside = (band) => box.top < band.top - 0.5 || box.bottom > band.bottom + 0.5
+      if ([...bands, { top: 0, bottom: view.height }].some(outside)) {
+        if (bands.length === 0) faults.push(`${name(element)} is not inside the window: ${box.top}..${box.bottom}`)
         continue
       }
       const top = document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2)

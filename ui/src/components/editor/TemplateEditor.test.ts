@@ -112,11 +112,11 @@ describe('TemplateEditor', () => {
   })
 
   it.each([
-    ['linux', 'Ctrl', 'Bold (Ctrl+B)', 'Italic (Ctrl+I)'],
-    ['darwin', '⌘', 'Bold (⌘B)', 'Italic (⌘I)'],
-  ])('writes the key hints for %s', async (platform, modifier, bold, italic) => {
+    ['linux', 'Ctrl+S', 'Bold (Ctrl+B)', 'Italic (Ctrl+I)'],
+    ['darwin', '⌘S', 'Bold (⌘B)', 'Italic (⌘I)'],
+  ])('writes the key hints for %s', async (platform, save, bold, italic) => {
     await mountEditor(platform)
-    expect(wrapper.find('[data-action="save"] kbd').text()).toBe(modifier)
+    expect(wrapper.find('[data-action="save"]').text().replace(/\s+/g, ' ')).toBe(`Save ${save}`)
     expect(wrapper.findAll('button[title]').map((button) => button.attributes('title')).slice(0, 2)).toEqual([bold, italic])
   })
 

@@ -3,5 +3,5 @@ export function shortcutLabels(platform = window.electronAPI?.platform) {
   const mac = platform === 'darwin'
   const modifier = mac ? '⌘' : 'Ctrl'
   const combo = (key: string) => (mac ? `${modifier}${key}` : `${modifier}+${key}`)
-  return { modifier, bold: `Bold (${combo('B')})`, italic: `Italic (${combo('I')})` }
+  return { save: combo('S'), bold: `Bold (${combo('B')})`, italic: `Italic (${combo('I')})` }
 }

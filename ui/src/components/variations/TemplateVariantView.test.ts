@@ -71,6 +71,9 @@ afterEach(() => {
   vi.restoreAllMocks()
 })
 
+// A card's copy and delete buttons are there only while the pointer is over it.
+const hoverCard = (w: VueWrapper) => w.get('[data-variation-card]').trigger('pointerover')
+
 describe('list mode', () => {
   it('shows the answer in its order with name, description and date', async () => {
     library.getInstances.mockResolvedValue([
@@ -322,6 +325,7 @@ describe('input names that object keys reorder or drop', () => {
     const values = new Map([['b', 'B'], ['10', 'ten'], ['__proto__', 'proto'], ['007', 'bond']])
     library.getInstances.mockResolvedValue([variation('v', { values })])
     const w = await view({ content, inputs: new Map([...inputs, ['007', { type: 'string' }]]) })
+    await hoverCard(w)
     await w.get('[title="Copy to clipboard"]').trigger('click')
     await flushPromises()
     expect(write).toHaveBeenCalledWith('Only proto and bond')
@@ -337,6 +341,7 @@ describe('copy', () => {
     vi.useFakeTimers({ toFake: ['setTimeout'] })
     library.getInstances.mockResolvedValue([variation('v', { values: mapOf({ topic: 'cats', formal: true }) })])
     const w = await view({ content: `${CONTENT} For {{ audience }}.`, inputs: new Map(INPUTS).set('audience', { type: 'string', default: 'all' }) })
+    await hoverCard(w)
     const copy = w.get('[title="Copy to clipboard"]')
     await copy.trigger('click')
     await flushPromises()
@@ -375,6 +380,7 @@ describe('delete from a card', () => {
     library.deleteInstance.mockResolvedValue(null)
     const { question, settle } = useConfirm()
     const w = await view()
+    await hoverCard(w)
     await w.get('[title="Delete variation"]').trigger('click')
     expect(question.value).toBe('Delete variation "Mine"?')
     expect(w.text()).toContain('Saved Variations')

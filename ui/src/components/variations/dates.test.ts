@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import type { JsonValue } from '@/bridge/records'
-import { cardDate, dateLabel } from './dates'
+import { cardDateFormatter, dateLabel } from './dates'
 
 // The test run repeats this file far east and far west of UTC, where reading a day as UTC midnight shifts it.
 describe('date labels name the stored calendar day in any zone', () => {
@@ -33,6 +33,22 @@ describe('card dates in local time on the 12-hour clock', () => {
     ['nothing without a time', {}, ''],
     ['nothing for an unreadable time', { updatedAt: 'yesterday' }, ''],
   ])('%s', (_name, times, text) => {
-    expect(cardDate(times)).toBe(text)
+    expect(cardDateFormatter()(times)).toBe(text)
+  })
+})
+
+describe('the kept card formatter', () => {
+  it('follows the system to another zone', () => {
+    const zone = process.env.TZ
+    try {
+      const seen = ['Asia/Tokyo', 'America/Los_Angeles'].map((name) => {
+        process.env.TZ = name
+        return cardDateFormatter()({ updatedAt: '2025-01-31T08:05:00.000Z' })
+      })
+      expect(seen).toEqual(['Jan 31, 2025, 05:05 PM', 'Jan 31, 2025, 12:05 AM'])
+    } finally {
+      if (zone === undefined) delete process.env.TZ
+      else process.env.TZ = zone
+    }
   })
 })

@@ -6,7 +6,6 @@ const DATE_TEXT = /^\d{4}-\d{2}-\d{2}$/
 // U+202F is what newer ICU puts before AM and PM; a plain space reads the same everywhere.
 const withPlainSpaces = (text: string) => text.replace(/\u202f/g, ' ')
 
-// Formatted per call rather than through kept formatters, which would stay in the zone they were made in.
 const CARD_FORMAT: Intl.DateTimeFormatOptions = {
   month: 'short',
   day: 'numeric',
@@ -33,10 +32,22 @@ export function dateLabel(value: JsonValue | undefined): string | null {
   return date ? date.toLocaleDateString('en-US', LABEL_FORMAT) : null
 }
 
-/** Local time of the last change, else of the creation; nothing for a missing or unreadable time. */
-export function cardDate(times: { createdAt?: string; updatedAt?: string }): string {
-  const text = times.updatedAt ?? times.createdAt
-  if (text === undefined) return ''
-  const date = new Date(text)
-  return Number.isNaN(date.getTime()) ? '' : withPlainSpaces(date.toLocaleString('en-US', CARD_FORMAT))
+// Making a formatter costs far more than using one, so one is kept; it is bound to the zone it was made in, so it is
+// kept for that zone only, and the zone is asked once for a whole list.
+let kept: { zone: string; format: Intl.DateTimeFormat } | undefined
+
+/**
+ * Formats the card dates of one list in the zone the system is in now: the local time of the last change, else of
+ * the creation; nothing for a missing or unreadable time.
+ */
+export function cardDateFormatter(): (times: { createdAt?: string; updatedAt?: string }) => string {
+  const zone = Intl.DateTimeFormat().resolvedOptions().timeZone
+  if (kept?.zone !== zone) kept = { zone, format: new Intl.DateTimeFormat('en-US', { ...CARD_FORMAT, timeZone: zone }) }
+  const { format } = kept
+  return (times) => {
+    const text = times.updatedAt ?? times.createdAt
+    if (text === undefined) return ''
+    const date = new Date(text)
+    return Number.isNaN(date.getTime()) ? '' : withPlainSpaces(format.format(date))
+  }
 }

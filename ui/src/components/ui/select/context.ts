@@ -5,6 +5,8 @@ export type SelectValueType = string | number
 export interface SelectContext {
   modelValue: Ref<SelectValueType | null | undefined>
   open: Ref<boolean>
+  /** The list last closed because a value was chosen, not dismissed. */
+  closedByChoice: Ref<boolean>
   disabled: Ref<boolean>
   /** The select's own area: a click inside it never counts as outside. */
   root: Ref<HTMLElement | null>

@@ -1,0 +1,67 @@
+import { flushPromises, mount, type VueWrapper } from '@vue/test-utils'
+import { afterEach, describe, expect, it, vi } from 'vitest'
+import type { Instance } from '@/bridge/records'
+import { SLICE } from './useProgressiveCount'
+import VariationList from './VariationList.vue'
+
+const instance = (index: number): Instance => ({
+  id: `v${index}`,
+  name: `Variation ${index}`,
+  content: '',
+  inputs: new Map(),
+  values: new Map(),
+  updatedAt: '2025-01-31T08:05:00.000Z',
+})
+const list = (count: number, from = 0) => Array.from({ length: count }, (_, index) => instance(from + index))
+
+let wrapper: VueWrapper
+afterEach(() => {
+  wrapper?.unmount()
+  vi.useRealTimers()
+})
+
+const names = () => wrapper.findAll('[data-variation-card] h4').map((heading) => heading.text())
+
+describe('a long list of variations', () => {
+  it('draws a slice first, the rest in later tasks in its order, and leaves no timer once drawn or gone', async () => {
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] })
+    const all = list(SLICE * 8 + 10)
+    wrapper = mount(VariationList, { props: { instances: all, copiedId: null } })
+    expect(names()).toEqual(list(SLICE).map((item) => item.name))
+    await flushPromises()
+    await vi.runOnlyPendingTimersAsync()
+    expect(names().length).toBeGreaterThan(SLICE)
+    await vi.runAllTimersAsync()
+    expect(names()).toEqual(all.map((item) => item.name))
+    expect(vi.getTimerCount()).toBe(0)
+
+    await wrapper.setProps({ instances: list(SLICE * 3, 1000) })
+    expect(names()).toHaveLength(SLICE)
+    wrapper.unmount()
+    await vi.runAllTimersAsync()
+    expect(vi.getTimerCount()).toBe(0)
+  })
+
+  it('keeps what it shows when a card is deleted, so the view does not jump', async () => {
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] })
+    const all = list(SLICE * 3)
+    wrapper = mount(VariationList, { props: { instances: all, copiedId: null } })
+    await vi.runAllTimersAsync()
+    await wrapper.setProps({ instances: all.filter((_, index) => index !== 5) })
+    expect(names()).toHaveLength(SLICE * 3 - 1)
+  })
+
+  it('gives only the card under the pointer its buttons, and shows each card\'s date', async () => {
+    wrapper = mount(VariationList, { props: { instances: list(3), copiedId: 'v1' } })
+    expect(wrapper.findAll('button')).toHaveLength(0)
+    await wrapper.findAll('[data-variation-card]')[1].find('h4').trigger('pointerover')
+    expect(wrapper.findAll('[data-variation-card]')[1].findAll('button').map((button) => button.attributes('title'))).toEqual([
+      'Copied!',
+      'Delete variation',
+    ])
+    expect(wrapper.findAll('button')).toHaveLength(2)
+    await wrapper.find('div').trigger('pointerleave')
+    expect(wrapper.findAll('button')).toHaveLength(0)
+    expect(wrapper.get('[data-variation-card]').text()).toMatch(/Jan 31, 2025, \d\d:\d\d [AP]M/)
+  })
+})

@@ -1,0 +1,50 @@
+import { getCurrentScope, nextTick, onScopeDispose, ref, watch } from 'vue'
+
+/** The step the count moves in, and how many items the first task draws. */
+export const SLICE = 50
+// What one task may spend drawing: well under the 250 ms a page may be held, with room for its layout and paint.
+const BUDGET_MS = 80
+
+/**
+ * How many of `items` to draw: a slice at once, then more in later tasks, each as many as the last one's drawing time
+ * says fit the budget, until all are drawn. A list that mostly holds what was drawn (the same list after a deletion)
+ * keeps what it shows, so the view does not jump; any other list starts over. Nothing is left scheduled once the
+ * owner is gone.
+ */
+export function useProgressiveCount<T>(items: () => readonly T[], key: (item: T) => string) {
+  const count = ref(0)
+  let timer: ReturnType<typeof setTimeout> | undefined
+  let generation = 0
+
+  function stop() {
+    clearTimeout(timer)
+    generation++
+  }
+
+  async function grow(total: number, step: number, run: number) {
+    const started = performance.now()
+    count.value = Math.min(total, count.value + step)
+    await nextTick()
+    if (run !== generation || count.value >= total) return
+    const spent = performance.now() - started
+    const next = spent < BUDGET_MS / 2 ? step * 2 : spent > BUDGET_MS ? Math.max(SLICE, Math.floor(step / 2 / SLICE) * SLICE) : step
+    timer = setTimeout(() => void grow(total, next, run), 0)
+  }
+
+  watch(
+    items,
+    (list, previous = []) => {
+      stop()
+      const drawn = new Set(previous.slice(0, count.value).map(key))
+      const kept = Math.min(count.value, list.length)
+      let unseen = 0
+      for (let index = 0; index < kept; index++) if (!drawn.has(key(list[index]))) unseen++
+      // Only the items not drawn before cost a full drawing; more of them than a slice would hold the page.
+      count.value = unseen <= SLICE ? kept : 0
+      void grow(list.length, SLICE, generation)
+    },
+    { immediate: true },
+  )
+  if (getCurrentScope()) onScopeDispose(stop)
+  return count
+}
