@@ -5,10 +5,10 @@ marked.setOptions({ gfm: true, breaks: true })
 
 export interface PieceRequest {
   id: number
-  text: string
+  texts: string[]
 }
 
-export type PieceAnswer = { id: number; html: string } | { id: number; failed: true }
+export type PieceAnswer = { id: number; html: string[] } | { id: number; failed: true }
 
 // The page's type library describes a window; a worker's scope has these two.
 const scope = self as unknown as {
@@ -16,10 +16,10 @@ const scope = self as unknown as {
   postMessage: (message: PieceAnswer | 'ready') => void
 }
 
-scope.onmessage = ({ data: { id, text } }) => {
+scope.onmessage = ({ data: { id, texts } }) => {
   let answer: PieceAnswer
   try {
-    answer = { id, html: marked.parse(text, { async: false }) }
+    answer = { id, html: texts.map((text) => marked.parse(text, { async: false })) }
   } catch {
     answer = { id, failed: true }
   }

@@ -5,13 +5,13 @@ import { PIECE_DEADLINE_MS, PieceRenderer } from './pieceRenderer'
 const hostile = ' _a_b'.repeat(40_000)
 
 describe('PieceRenderer', () => {
-  it('renders pieces in order, gives up on one past its deadline and renders the next in a new worker', async () => {
+  it('renders requests in order, gives up on one past its deadline and renders the next in a new worker', async () => {
     const renderer = new PieceRenderer()
     const started = performance.now()
-    const [first, overdue, after] = await Promise.all([renderer.render('*a*'), renderer.render(hostile), renderer.render('b\nc')])
-    expect(first).toEqual({ html: '<p><em>a</em></p>\n' })
+    const [first, overdue, after] = await Promise.all([renderer.render(['*a*', '# b']), renderer.render(['c', hostile]), renderer.render(['d\ne'])])
+    expect(first).toEqual({ html: ['<p><em>a</em></p>\n', '<h1>b</h1>\n'] })
     expect(overdue).toEqual({ overdue: true })
-    expect(after).toEqual({ html: '<p>b<br>c</p>\n' })
+    expect(after).toEqual({ html: ['<p>d<br>e</p>\n'] })
     // The deadline, a new worker's start and the last piece: far from the minutes the hostile piece would take.
     expect(performance.now() - started).toBeLessThan(PIECE_DEADLINE_MS + 10_000)
   })

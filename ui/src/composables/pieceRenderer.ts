@@ -1,10 +1,10 @@
 import type { PieceAnswer, PieceRequest } from './markdown.worker'
 
-// How long one piece may take to render before it is shown as its text; well above what any piece of ordinary
+// How long one request may take to render before its pieces are given up; well above what a request of ordinary
 // prose takes, far below a freeze.
 export const PIECE_DEADLINE_MS = 250
 
-export type PieceResult = { html: string } | { overdue: true } | { failed: true }
+export type PieceResult = { html: string[] } | { overdue: true } | { failed: true }
 
 interface Pending {
   request: PieceRequest
@@ -14,9 +14,9 @@ interface Pending {
 const startWorker = () => new Worker(new URL('./markdown.worker.ts', import.meta.url), { type: 'module' })
 
 /**
- * Renders markdown pieces in a worker, one at a time, each within PIECE_DEADLINE_MS of the worker taking it up.
- * A piece past its deadline answers `overdue` and the worker is replaced, so no text can keep the next pieces
- * waiting; the page's own thread never runs the renderer.
+ * Renders markdown pieces in a worker, a request of pieces at a time, each request within PIECE_DEADLINE_MS of the
+ * worker taking it up. A request past its deadline answers `overdue` and the worker is replaced, so no text can keep
+ * the next requests waiting; the page's own thread never runs the renderer.
  */
 export class PieceRenderer {
   private worker!: Worker
@@ -30,9 +30,9 @@ export class PieceRenderer {
     this.replaceWorker()
   }
 
-  render(text: string): Promise<PieceResult> {
+  render(texts: string[]): Promise<PieceResult> {
     return new Promise((resolve) => {
-      this.queue.push({ request: { id: this.nextId++, text }, resolve })
+      this.queue.push({ request: { id: this.nextId++, texts }, resolve })
       this.sendNext()
     })
   }

@@ -56,12 +56,14 @@ describe('useMarkdown', () => {
     expect(blocks()).toEqual(piecesOf(changed))
   })
 
-  it('shows a piece past its deadline as its text, and the pieces after it rendered', async () => {
-    const hostile = `a${' _a_b'.repeat(40_000)}`
-    const { blocks } = preview(`*first*\n\n${hostile}\n\n*last*`)
+  it.each([
+    ['past its deadline', `a${' _a_b'.repeat(40_000)}`],
+    ['whose HTML is longer than is sanitised', `${'**b**'.repeat(8_000)}`],
+  ])('shows a piece %s as its text, and the pieces after it rendered', async (_name, piece) => {
+    const { blocks } = preview(`*first*\n\n${piece}\n\n*last*`)
     await waitFor(() => blocks().length === 3)
     expect(blocks()[0]).toBe('<p><em>first</em></p>\n')
-    expect(blocks()[1]).toBe(`<p class="preview-unrendered">${hostile}\n\n</p>\n`)
+    expect(blocks()[1]).toBe(`<p class="preview-unrendered">${piece}\n\n</p>\n`)
     expect(blocks()[2]).toBe('<p><em>last</em></p>\n')
   })
 
@@ -79,7 +81,7 @@ describe('useMarkdown', () => {
 
   it('renders only as far as wanted, a long piece by its lines up to there, and further once that grows', async () => {
     const wanted = ref(100)
-    const lines = 'a line of the one long paragraph\n'.repeat(2_100)
+    const lines = 'a line of the one long paragraph\n'.repeat(600)
     const { blocks } = preview(`${'one\n\n'.repeat(20)}${lines}\n\nlast`, wanted)
     // Pieces of five characters: the twentieth reaches 100, and no frame after it adds more.
     await waitFor(() => blocks().length >= 20)

@@ -4,24 +4,37 @@ import { RecentCache, splitMarkdownBlocks } from './markdownBlocks'
 import { pieceRenderer } from './pieceRenderer'
 import { highlightHtml, RENDER_ERROR_HTML, sanitizeHtml, unrenderedHtml } from './previewHtml'
 
-// Pieces longer than this are cut where more is wanted than has been rendered.
-const CUT_LENGTH = 64 * 1024
+// The most HTML of one piece that is sanitised, in one task. Measured in the window's engine (bench/sanitizer_bench),
+// the sanitiser's cost grows with the nesting of elements it removes as well as with the size: nested <div>s take
+// about 60 ms at 16 KB, 340 ms at 64 KB and 17 s at 1 MB, flat prose about 1 ms a KB. A piece whose HTML is longer
+// is shown as its text.
+const SANITIZE_LIMIT = 32 * 1024
+// Pieces longer than this are cut where more is wanted than has been rendered, so that the part shown meanwhile
+// stays within what is sanitised.
+const CUT_LENGTH = SANITIZE_LIMIT / 2
 
-// The sanitised HTML of one piece: rendered in the worker, or its text when the worker ran past its deadline.
-async function renderPiece(piece: string): Promise<string> {
-  const result = await pieceRenderer().render(piece)
+// Short pieces go to the worker together, up to this much text: one message for many paragraphs.
+const BATCH_LENGTH = 8 * 1024
+
+// The sanitised HTML of pieces rendered together. A request past its deadline is tried again a piece at a time, so
+// that only the piece that holds the renderer is shown as its text, as is one whose HTML is longer than is sanitised.
+async function renderPieces(parts: string[]): Promise<string[]> {
+  const result = await pieceRenderer().render(parts)
   if ('failed' in result) throw new Error('the markdown renderer failed')
-  return 'html' in result ? sanitizeHtml(result.html) : unrenderedHtml(piece)
+  if ('html' in result)
+    return result.html.map((html, index) => (html.length <= SANITIZE_LIMIT ? sanitizeHtml(html) : unrenderedHtml(parts[index])))
+  if (parts.length === 1) return [unrenderedHtml(parts[0])]
+  return (await Promise.all(parts.map((part) => renderPieces([part])))).flat()
 }
 
 /**
- * The one road from markdown to the page: the sanitised HTML of a text's pieces (splitMarkdownBlocks), each rendered
- * in the worker and sanitised on its own, one piece per task, so that no text holds the page however long it is.
+ * The one road from markdown to the page: the sanitised HTML of a text's pieces (splitMarkdownBlocks), rendered in
+ * the worker and sanitised a few at a time, one request per task, so that no text holds the page however long it is.
  * Every change is taken up once the frame after it has been painted, so a keystroke never waits for the preview. A
  * changed text starts again from its first piece, the unchanged ones coming from the cache, and the pieces shown stay
  * until the new ones have caught up with them, so the preview never shrinks and grows again meanwhile. Pieces are
  * rendered only as far as `wanted` characters of the text, and further once it grows; a long piece that reaches past
- * that shows its lines up to there until then.
+ * that shows its first lines until then.
  */
 export function useMarkdown(source: MaybeRefOrGetter<string>, wanted: Ref<number> = ref(Infinity)) {
   const cache = new RecentCache<string>()
@@ -47,12 +60,24 @@ export function useMarkdown(source: MaybeRefOrGetter<string>, wanted: Ref<number
         const piece = pieces[html.length]
         const room = wanted.value - length
         // A text with no blank line is one piece: its lines up to what is wanted stand for it meanwhile.
-        const part = piece.length > CUT_LENGTH && piece.length > room ? piece.slice(0, piece.lastIndexOf('\n', room) + 1 || room) : piece
+        const cut = Math.min(room, CUT_LENGTH)
+        const part = piece.length > CUT_LENGTH && piece.length > room ? piece.slice(0, piece.lastIndexOf('\n', cut) + 1 || cut) : piece
         let value = cache.find(part)
         if (value === undefined) {
-          value = await renderPiece(part)
+          // With it, the pieces after it that the cache lacks, as far as is wanted.
+          const batch = [part]
+          let batchLength = part.length
+          for (let next = html.length + 1, reach = length + part.length; part === piece && next < pieces.length && reach < wanted.value; next++) {
+            const following = pieces[next]
+            if (batchLength + following.length > BATCH_LENGTH || cache.find(following) !== undefined) break
+            batch.push(following)
+            batchLength += following.length
+            reach += following.length
+          }
+          const values = await renderPieces(batch)
           if (which !== round) return
-          cache.keep(part, value)
+          batch.forEach((rendered, index) => cache.keep(rendered, values[index]))
+          value = values[0]
           sliceStart = performance.now()
         }
         html.push(value)
