@@ -1,8 +1,7 @@
 // Keystroke to painted frame in the template editor's text area, in the real window, for a 20 KB and a 100 KB
 // template, typed with real keys (so the page's undo history and every other listener run as for a user), against
 // baselines measured in the same run: the same page with the preview hidden (and with the input panel hidden too),
-// bare text areas, and marked plus DOMPurify alone on the same texts in the same page (with the page's changes to the
-// lexer's rules, and for reference as shipped). The page states are measured in turn, a few keystrokes each, the
+// bare text areas, and marked plus DOMPurify alone on the same texts in the same page. The page states are measured in turn, a few keystrokes each, the
 // order turned each round; figures are medians.
 //
 // node bench/editor_bench.mjs BUILD-DIR
@@ -77,10 +76,6 @@ try {
     await element.click()
   }
   await row('bench')
-  // The libraries as shipped, on a few keystrokes only: their lexer is slow in this engine (see anchoredRules.ts).
-  const shipped = {}
-  for (const [name, text] of Object.entries(sizes)) shipped[name] = median(await browser.execute(parseAndSanitizeInPage, text, Math.min(keystrokes, 5)))
-  await browser.execute(() => window.__benchLibraries.speedUpLexer())
   const results = []
   const shown = (action) => browser.execute((action) => document.querySelector(`[data-action="${action}"]`).classList.contains('bg-accent'), action)
   const show = async (action, wanted) => {
@@ -141,7 +136,7 @@ try {
   for (const { name, times, baseline } of results) {
     console.log(`${name}:`)
     for (const [key, label] of STATES) console.log(`  ${label} work ${format(median(times[key].work))}   frame ${format(median(times[key].frame))}`)
-    console.log(`  marked + DOMPurify alone    ${format(baseline)} (lexer rules as shipped: ${format(shipped[name])})`)
+    console.log(`  marked + DOMPurify alone    ${format(baseline)}`)
     const full = median(times.full.work)
     console.log(`  full work / baseline ${(full / baseline).toFixed(2)}x; preview's share ${format(full - median(times.noPreview.work))}`)
   }

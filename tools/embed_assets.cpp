@@ -132,7 +132,7 @@ int main(int argc, char** argv)
         auto data = read_all(files[i]);
         auto key = "/" + fs::relative(files[i], dist).generic_string();
         auto type = content_type_for_path(key);
-        if (bundle_hash.empty() && type == "text/javascript" && key.starts_with("/assets/"))
+        if (key.starts_with("/assets/index-") && type == "text/javascript")
             bundle_hash = hash_source(data);
         if (key == "/index.html") {
             for (auto const& script : inline_scripts(data))

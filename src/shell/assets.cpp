@@ -69,10 +69,11 @@ std::string decompress_asset(EmbeddedAsset const& asset)
 std::string content_security_policy(AssetTable const& table)
 {
     // Styles may stay inline (the document's own and those the page sets on elements); they cannot run code.
-    // Images may come from anywhere, as a template's markdown preview shows them.
+    // Images may come from anywhere, as a template's markdown preview shows them. Workers only from the bundle: the
+    // preview's markdown renderer runs in one.
     return fmt::format("default-src 'none'; script-src 'self' {}{}; style-src 'self' 'unsafe-inline'; "
                        "img-src 'self' data: blob: https: http:; font-src 'self' data:; connect-src 'none'; "
-                       "object-src 'none'; frame-src 'none'; child-src 'none'; worker-src 'none'; "
+                       "object-src 'none'; frame-src 'none'; child-src 'none'; worker-src 'self'; "
                        "frame-ancestors 'none'; base-uri 'none'; form-action 'none'",
         table.script_hash_source, table.inline_script_hash_sources);
 }

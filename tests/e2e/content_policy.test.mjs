@@ -79,4 +79,40 @@ describe('the page under its content-security policy', () => {
     const seen = await violations(browser, 'frame-src')
     assert.ok(seen.some((v) => v.blocked.startsWith('app://localhost')), JSON.stringify(seen))
   })
+
+  it('runs its own markdown worker and refuses workers from anywhere else', async () => {
+    const { browser } = run.session
+    const own = await browser.executeAsync((done) => {
+      const worker = new Worker('./assets/markdown-worker.js', { type: 'module' })
+      worker.onmessage = ({ data }) => {
+        worker.terminate()
+        done(data)
+      }
+      worker.onerror = () => done('failed to start')
+    })
+    assert.equal(own, 'ready')
+    // Each foreign worker is refused: at once, or by an error event; none ever answers.
+    await browser.execute(() => {
+      window.__foreignWorkers = []
+      const sources = [
+        URL.createObjectURL(new Blob(['postMessage("ran")'], { type: 'text/javascript' })),
+        'data:text/javascript,postMessage("ran")',
+        'https://example.com/worker.js',
+      ]
+      for (const source of sources) {
+        try {
+          const worker = new Worker(source)
+          worker.onmessage = () => window.__foreignWorkers.push(`${source}: ran`)
+          worker.onerror = () => window.__foreignWorkers.push(`${source}: refused`)
+        } catch (error) {
+          window.__foreignWorkers.push(`${source}: ${error.name}`)
+        }
+      }
+    })
+    const seen = await violations(browser, 'worker-src')
+    assert.ok(seen.some((v) => v.directive === 'worker-src' && v.blocked.startsWith('blob')), JSON.stringify(seen))
+    await browser.waitUntil(() => browser.execute(() => window.__foreignWorkers.length === 3))
+    const outcomes = await browser.execute(() => window.__foreignWorkers)
+    assert.ok(outcomes.every((outcome) => !outcome.endsWith(': ran')), JSON.stringify(outcomes))
+  })
 })

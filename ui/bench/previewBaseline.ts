@@ -1,7 +1,9 @@
 // Built on its own and run inside the app's window by bench/variation_preview_bench.mjs: the preview's own work
-// (marked-up text, markdown, sanitising) without the view around it, on the same text and the same change.
+// (marked-up text, markdown, sanitising) without the view around it or the worker, on the same text and the same
+// change.
 import type { InputsMap } from '@/bridge/records'
-import { renderMarkdown } from '@/composables/useMarkdown'
+import { marked } from 'marked'
+import { sanitizeHtml } from '@/composables/previewHtml'
 import { useTemplateRenderer } from '@/engine'
 
 declare global {
@@ -19,7 +21,7 @@ window.qfPreviewBaseline = (text, inputs, name, changes) => {
   for (let change = 0; change < changes; change++) {
     const started = performance.now()
     renderer.updateValue(name, `typed ${change}`)
-    if (renderMarkdown(renderer.filledContentWithMarkers.value).length === 0) throw new Error('nothing rendered')
+    if (sanitizeHtml(marked.parse(renderer.filledContentWithMarkers.value, { async: false, gfm: true, breaks: true })).length === 0) throw new Error('nothing rendered')
     total += performance.now() - started
   }
   return total / changes

@@ -16,11 +16,12 @@ beforeAll(async () => {
 afterAll(() => rmSync(outDir, { recursive: true, force: true }))
 
 describe('the page build', () => {
-  it('emits the document, one script and one style sheet under their fixed names', () => {
+  it('emits the document, one script, the markdown worker and one style sheet under their fixed names', () => {
     expect(readdirSync(outDir, { recursive: true }).sort()).toEqual([
       'assets',
       'assets/index-BYCo_Qjt.css',
       'assets/index-CZMgiApN.js',
+      'assets/markdown-worker.js',
       'index.html',
     ])
   })
@@ -31,8 +32,12 @@ describe('the page build', () => {
     expect(html).toContain('<link rel="stylesheet" crossorigin href="./assets/index-BYCo_Qjt.css">')
   })
 
-  it('bundles the script as one module without imports of its own', () => {
-    const script = readFileSync(join(outDir, 'assets/index-CZMgiApN.js'), 'utf8')
-    expect(script).not.toMatch(/\bimport\s*\(|^import\s/m)
+  it('bundles the script and the worker each as one module without imports of its own', () => {
+    for (const file of ['assets/index-CZMgiApN.js', 'assets/markdown-worker.js']) {
+      const script = readFileSync(join(outDir, file), 'utf8')
+      expect(script).not.toMatch(/\bimport\s*\(|^import\s/m)
+    }
+    // The page starts the worker by its fixed name, from beside its own script.
+    expect(readFileSync(join(outDir, 'assets/index-CZMgiApN.js'), 'utf8')).toContain('markdown-worker.js')
   })
 })

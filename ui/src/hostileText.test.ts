@@ -1,13 +1,25 @@
-import { describe, expect, it } from 'vitest'
+import { mount } from '@vue/test-utils'
+import { describe, expect, it, vi } from 'vitest'
+import { defineComponent, h } from 'vue'
 import { overlayPieceHtml, overlayPieces } from '@/components/editor/overlayLines'
 import { markersToHtml } from '@/components/variations/previewMarkup'
 import { splitMarkdownBlocks } from '@/composables/markdownBlocks'
-import { highlightHtml, renderMarkdown } from '@/composables/useMarkdown'
+import { highlightHtml } from '@/composables/previewHtml'
+import { useMarkdown } from '@/composables/useMarkdown'
 import { annotateConditionals, evaluateConditionals, extractPlaceholders } from '@/engine'
 import { fillValues, fillValuesWithMarkers } from '@/engine/placeholders'
 import { mapOf } from '@/testing/maps'
 
 const blanks = ' '.repeat(100_000)
+
+async function previewHtml(text: string) {
+  let blocks!: ReturnType<typeof useMarkdown>['renderedBlocks']
+  const wrapper = mount(defineComponent({ setup: () => ((blocks = useMarkdown(text).renderedBlocks), () => h('div')) }))
+  const count = splitMarkdownBlocks(text).length
+  await vi.waitUntil(() => blocks.value.length === count, { timeout: 30_000, interval: 5 })
+  wrapper.unmount()
+  return blocks.value.join('')
+}
 
 // Texts on which a backtracking pattern over template or variation text would take minutes: each one goes through
 // every path a template's text takes in the page. Linear work finishes them in well under the test's time limit.
@@ -37,7 +49,7 @@ describe('hostile texts', () => {
     ['asterisks hidden in a link text, and a closer after', `[${'*'.repeat(100_000)}](<b) a*`],
     ['strikethrough openers and a closer of another length', `${' ~a'.repeat(40_000)} a~~`],
     ['runs of 1, 2, 3, … backticks', Array.from({ length: 2_000 }, (_, index) => `a${'`'.repeat(index + 1)}`).join('')],
-  ])('%s', (_name, text) => {
+  ])('%s', async (_name, text) => {
     const values = mapOf({ a: 'x', x: '' })
     for (const run of [
       () => extractPlaceholders(text),
@@ -48,8 +60,9 @@ describe('hostile texts', () => {
       () => splitMarkdownBlocks(text),
     ])
       expect(run()).toBeDefined()
-    // The rendered HTML is what the highlighting and the variation preview's markers see.
-    const html = renderMarkdown(text)
+    // The preview's HTML, each piece rendered or past its deadline shown as its text, is what the highlighting and
+    // the variation preview's markers see.
+    const html = await previewHtml(text)
     expect(highlightHtml(html)).toBeDefined()
     expect(markersToHtml(html)).toBeDefined()
   })

@@ -49,7 +49,9 @@ void register_asset_scheme(WebKitWebContext* context, AssetTable const& table)
         context, scheme.c_str(), answer_request, const_cast<AssetTable*>(&table), nullptr);
     auto* security = webkit_web_context_get_security_manager(context);
     webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
-    webkit_security_manager_register_uri_scheme_as_local(security, scheme.c_str());
+    // Display-isolated rather than local: WebKit refuses workers to a local scheme's pages, even from their own
+    // origin. Other origins still cannot show the page's resources.
+    webkit_security_manager_register_uri_scheme_as_display_isolated(security, scheme.c_str());
     // Module scripts are fetched in CORS mode, even from their own origin.
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
 }

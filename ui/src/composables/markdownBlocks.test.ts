@@ -1,7 +1,13 @@
 import { describe, expect, it } from 'vitest'
 import { BLOCK_ACTIVE_END, BLOCK_ACTIVE_START, BLOCK_LABEL_END, EMPTY_END, EMPTY_START, markExcludedLines } from '@/engine'
+import { Marked } from 'marked'
 import { splitMarkdownBlocks } from './markdownBlocks'
-import { createBlockRenderer, highlightHtml, renderMarkdown } from './useMarkdown'
+import { highlightHtml, sanitizeHtml } from './previewHtml'
+
+// The worker's renderer and the page's sanitiser, on the whole text or on each piece.
+const stock = new Marked({ gfm: true, breaks: true })
+const renderWhole = (text: string) => sanitizeHtml(stock.parse(text, { async: false }))
+const renderPieces = (text: string) => splitMarkdownBlocks(text).map(renderWhole)
 
 // Pieces that behave differently next to blank lines: every one of them is tried before and after every other.
 const SNIPPETS = [
@@ -87,25 +93,23 @@ function corpus(count: number, seed: number): string[] {
 // Hundreds of whole renders: under a full parallel test run on a loaded machine they outlast the default limit.
 describe('rendering piece by piece', { timeout: 300_000 }, () => {
   it('gives exactly the HTML of the whole text, plain and highlighted', () => {
-    const render = createBlockRenderer()
     const failures: string[] = []
     for (const text of corpus(150, 7)) {
-      const pieces = render(text)
-      if (pieces.join('') !== renderMarkdown(text)) failures.push(text)
-      else if (pieces.map(highlightHtml).join('') !== highlightHtml(renderMarkdown(text))) failures.push(text)
+      const pieces = renderPieces(text)
+      if (pieces.join('') !== renderWhole(text)) failures.push(text)
+      else if (pieces.map(highlightHtml).join('') !== highlightHtml(renderWhole(text))) failures.push(text)
     }
     expect(failures).toEqual([])
   }, 60_000)
 
-  it('reuses pieces across edits without letting earlier texts change the result', () => {
+  it('still gives the HTML of the whole text after each of a run of edits', () => {
     const next = random(11)
-    const render = createBlockRenderer()
     let text = corpus(1, 3)[0]
     for (let edit = 0; edit < 100; edit++) {
       const at = Math.floor(next() * (text.length + 1))
       const inserted = ['x', '\n', '\n\n', '- ', '```\n', '    ', '#', '*', '{{ a }}'][Math.floor(next() * 9)]
       text = next() < 0.3 && text.length > 0 ? text.slice(0, at) + text.slice(at + 1) : text.slice(0, at) + inserted + text.slice(at)
-      expect(render(text).join('')).toBe(renderMarkdown(text))
+      expect(renderPieces(text).join('')).toBe(renderWhole(text))
     }
   }, 60_000)
 

@@ -87,11 +87,22 @@ export class RecentCache<V> {
   }
 
   get(key: string, make: (key: string) => V): V {
-    let value = this.latest.get(key)
+    let value = this.find(key)
     if (value === undefined) {
-      value = this.older.get(key) ?? make(key)
-      this.latest.set(key, value)
+      value = make(key)
+      this.keep(key, value)
     }
     return value
+  }
+
+  /** The value kept for the key in this round or the last, now kept for this round too. */
+  find(key: string): V | undefined {
+    const value = this.latest.get(key) ?? this.older.get(key)
+    if (value !== undefined) this.latest.set(key, value)
+    return value
+  }
+
+  keep(key: string, value: V) {
+    this.latest.set(key, value)
   }
 }

@@ -1,116 +1,143 @@
+import { mount } from '@vue/test-utils'
+import createDOMPurify from 'dompurify'
+import { Marked } from 'marked'
 import { describe, expect, it, vi } from 'vitest'
-import { marked } from 'marked'
-import { nextTick, ref } from 'vue'
-import { highlightHtml, renderMarkdown, useMarkdown } from './useMarkdown'
+import { defineComponent, h, nextTick, ref } from 'vue'
+import { randomTexts } from '@/testing/randomTexts'
+import { splitMarkdownBlocks } from './markdownBlocks'
+import { PieceRenderer } from './pieceRenderer'
+import { highlightHtml, sanitizeHtml } from './previewHtml'
+import { useMarkdown } from './useMarkdown'
 
-/** Parses the rendered HTML the way the preview shows it and lists everything that could act or load. */
-function activeParts(html: string): string[] {
-  const box = document.createElement('div')
-  box.innerHTML = html
-  const found: string[] = []
-  for (const element of box.querySelectorAll('*')) {
-    const tag = element.tagName.toLowerCase()
-    if (!['p', 'br', 'strong', 'em', 'code', 'pre', 'blockquote', 'ul', 'ol', 'li', 'a', 'span', 'mark'].includes(tag) && !/^h[1-6]$/.test(tag))
-      found.push(`<${tag}>`)
-    for (const attribute of element.attributes) {
-      if (attribute.name !== 'href' && attribute.name !== 'class') found.push(`${tag}[${attribute.name}]`)
-      if (attribute.name === 'href' && /^\s*(javascript|data|vbscript):/i.test(attribute.value)) found.push(`href=${attribute.value}`)
-    }
-  }
-  return found
+function preview(start: string, wanted = ref(Infinity)) {
+  const source = ref(start)
+  let markdown!: ReturnType<typeof useMarkdown>
+  const wrapper = mount(
+    defineComponent({
+      setup() {
+        markdown = useMarkdown(source, wanted)
+        return () => h('div')
+      },
+    }),
+  )
+  return { source, blocks: () => markdown.renderedBlocks.value, markdown, wrapper }
 }
 
-// Runs in the tests' default environment: one whose DOM the sanitiser cannot use (happy-dom keeps styles and script
-// links) would let every sanitising test pass against no sanitising at all.
-describe('the test environment', () => {
-  it('lets the sanitiser remove script links and styles', () => {
-    const html = renderMarkdown('<a href="javascript:alert(1)">go</a> <span style="position:fixed;inset:0">cover</span>')
-    expect(html).toContain('go')
-    expect(html).toContain('cover')
-    expect(html).not.toMatch(/javascript:|style=|position/i)
-  })
-})
+const waitFor = (condition: () => boolean) => vi.waitUntil(condition, { timeout: 30_000, interval: 5 })
 
-describe('renderMarkdown on hostile input', () => {
-  it.each([
-    ['script element', '<script>window.__ran = 1</script>hello', 'hello'],
-    ['event attribute', '<img src="x" onerror="window.__ran = 1">', ''],
-    ['event attribute on an allowed tag', '<p onclick="window.__ran = 1">p</p>', 'p'],
-    ['javascript: link in markdown', '[go](javascript:alert(1))', 'go'],
-    ['javascript: link in HTML', '<a href="JaVaScRiPt:alert(1)">go</a>', 'go'],
-    ['entity-encoded javascript: link', '<a href="&#106;avascript:alert(1)">go</a>', 'go'],
-    ['data: link', '<a href="data:text/html;base64,PHNjcmlwdD4=">go</a>', 'go'],
-    ['svg with script', '<svg onload="window.__ran = 1"><script>window.__ran = 1</script><text>t</text></svg>', ''],
-    ['iframe', '<iframe src="https://example.com"></iframe>after', 'after'],
-    ['style element and attribute', '<style>body{display:none}</style><p style="color:red">s</p>', 's'],
-    ['form', '<form action="https://example.com"><button>send</button></form>', 'send'],
-    ['image in markdown', '![x](https://example.com/x.png)', ''],
-    ['nested tags', '<div><p><b onmouseover="x()">bold</b><iframe><script>x()</script></iframe></p></div>', 'bold'],
-    ['broken tags', '<img src=x onerror=alert(1)//<a href="javascript:x">t', ''],
-    ['mutation through noscript', '<noscript><p title="</noscript><img src=x onerror=alert(1)>">', ''],
-    ['placeholder in a link address', '<a href="{{ x }}&quot;><img src=x onerror=alert(1)>">l</a>', 'l'],
-    ['placeholder in a markdown link', '[l]({{x}}"onmouseover="alert(1))', ''],
-  ])('%s comes out inert', (_name, source, text) => {
-    for (const html of [renderMarkdown(source), highlightHtml(renderMarkdown(source))]) {
-      expect(activeParts(html)).toEqual([])
-      if (text) expect(html).toContain(text)
-    }
-  })
-})
-
-describe('renderMarkdown', () => {
-  it('renders GitHub-flavoured markdown with single line breaks kept', () => {
-    expect(renderMarkdown('one\ntwo')).toBe('<p>one<br>two</p>\n')
-    expect(renderMarkdown('~~gone~~ https://example.com')).toContain('<a href="https://example.com">')
-    expect(renderMarkdown('# T\n\n- a\n\n> q')).toBe('<h1>T</h1>\n<ul>\n<li>a</li>\n</ul>\n<blockquote>\n<p>q</p>\n</blockquote>\n')
-  })
-
-  it.each([
-    ['a preview class among own ones keeps only the preview classes, in order', '<span class="mine variant-filled x if-tag">v</span>', '<span class="variant-filled if-tag">v</span>'],
-    ['a span with only its own classes loses them', '<span class="fixed inset-0 z-50">v</span>', '<span>v</span>'],
-    ['a mark is reduced too', '<mark class="a conditional-tag">v</mark>', '<mark class="conditional-tag">v</mark>'],
-    ['no other element keeps a class, not even a preview one', '<a href="https://a.example/" class="fixed inset-0 variant-filled">v</a>', '<a href="https://a.example/">v</a>'],
-    ['classes split at single spaces only', '<span class="a  variant-filled">v</span>', '<span class="variant-filled">v</span>'],
-    ['data attributes are dropped', '<span data-state="open" data-side="top" class="if-tag">v</span>', '<span class="if-tag">v</span>'],
-  ])('%s', (_name, source, expected) => {
-    // marked puts inline HTML into a paragraph of its own.
-    expect(renderMarkdown(source).replace(/^<p>(.*)<\/p>\n$/, '$1')).toBe(expected)
-  })
-
-  it('shows the error paragraph when rendering fails', () => {
-    const spy = vi.spyOn(marked, 'parse').mockImplementation(() => {
-      throw new Error('boom')
-    })
-    expect(renderMarkdown('x')).toBe('<p class="text-destructive">Error rendering markdown</p>')
-    spy.mockRestore()
-  })
-})
-
-describe('highlightHtml', () => {
-  it.each([
-    ['placeholders with any spacing', '<p>{{a}} and {{  b_c  }}</p>', '<p><mark class="placeholder-in-preview">{{a}}</mark> and <mark class="placeholder-in-preview">{{  b_c  }}</mark></p>'],
-    ['not a name', '<p>{{ a-b }} {{}}</p>', '<p>{{ a-b }} {{}}</p>'],
-    [
-      'tags in order, a placeholder inside a condition nested',
-      '<p>{% if {{ a }} %}x{%else%}y{% endif %}</p>',
-      '<p><mark class="conditional-tag if-tag">{% if <mark class="placeholder-in-preview">{{ a }}</mark> %}</mark>x<mark class="conditional-tag else-tag">{%else%}</mark>y<mark class="conditional-tag endif-tag">{% endif %}</mark></p>',
-    ],
-    ['inside code', '<pre><code>{{ x }}\n</code></pre>', '<pre><code><mark class="placeholder-in-preview">{{ x }}</mark>\n</code></pre>'],
-    ['attribute values untouched', '<a href="{{ u }}" class="k">{{ u }}</a>', '<a href="{{ u }}" class="k"><mark class="placeholder-in-preview">{{ u }}</mark></a>'],
-    ['a quoted ">" in an attribute', '<a href="x>{{ u }}">t</a>', '<a href="x>{{ u }}">t</a>'],
-  ])('%s', (_name, html, expected) => {
-    expect(highlightHtml(html)).toBe(expected)
-  })
-})
+const stock = new Marked({ gfm: true, breaks: true })
+const piecesOf = (text: string) => splitMarkdownBlocks(text).map((piece) => sanitizeHtml(stock.parse(piece, { async: false })))
+const long = Array.from({ length: 120 }, (_, index) => `Paragraph ${index} for {{ name }}.\n\n`).join('')
 
 describe('useMarkdown', () => {
-  it('follows its source, marking a placeholder inside a fenced block', async () => {
-    const source = ref('hello')
-    const { renderedHtml, highlightedHtml } = useMarkdown(source)
-    expect(renderedHtml.value).toBe('<p>hello</p>\n')
+  it('follows its source a frame behind, highlighting a placeholder inside a fenced block', async () => {
+    const { source, markdown } = preview('hello')
+    await waitFor(() => markdown.renderedHtml.value === '<p>hello</p>\n')
     source.value = '```\n{{ name }}\n```'
     await nextTick()
-    expect(renderedHtml.value).toBe('<pre><code>{{ name }}\n</code></pre>\n')
-    expect(highlightedHtml.value).toBe('<pre><code><mark class="placeholder-in-preview">{{ name }}</mark>\n</code></pre>\n')
+    // The change's own task leaves the preview as it was.
+    expect(markdown.renderedHtml.value).toBe('<p>hello</p>\n')
+    await waitFor(() => markdown.renderedHtml.value === '<pre><code>{{ name }}\n</code></pre>\n')
+    expect(markdown.highlightedBlocks.value).toEqual(['<pre><code><mark class="placeholder-in-preview">{{ name }}</mark>\n</code></pre>\n'])
   })
+
+  it('renders a long text piece by piece to what each piece renders to, and keeps what it showed until a change catches up', async () => {
+    const { source, blocks } = preview(long)
+    await waitFor(() => blocks().length === 120)
+    expect(blocks()).toEqual(piecesOf(long))
+    const changed = `Changed.\n\n${long}`
+    source.value = changed
+    await waitFor(() => {
+      // Never fewer pieces than before, while the unchanged ones come back from the cache.
+      expect(blocks().length).toBeGreaterThanOrEqual(120)
+      return blocks()[0] === '<p>Changed.</p>\n'
+    })
+    await waitFor(() => blocks().length === 121)
+    expect(blocks()).toEqual(piecesOf(changed))
+  })
+
+  it.each([
+    ['past its deadline', `a${' _a_b'.repeat(40_000)}`],
+    ['whose HTML is longer than is sanitised', `${'**b**'.repeat(8_000)}`],
+  ])('shows a piece %s as its text, and the pieces after it rendered', async (_name, piece) => {
+    const { blocks } = preview(`*first*\n\n${piece}\n\n*last*`)
+    await waitFor(() => blocks().length === 3)
+    expect(blocks()[0]).toBe('<p><em>first</em></p>\n')
+    expect(blocks()[1]).toBe(`<p class="preview-unrendered">${piece}\n\n</p>\n`)
+    expect(blocks()[2]).toBe('<p><em>last</em></p>\n')
+  })
+
+  it('shows the error paragraph when the renderer fails, and stops with its owner', async () => {
+    const spy = vi.spyOn(PieceRenderer.prototype, 'render').mockResolvedValue({ failed: true })
+    const { source, blocks, wrapper } = preview('x')
+    await waitFor(() => blocks().length > 0)
+    expect(blocks()).toEqual(['<p class="text-destructive">Error rendering markdown</p>'])
+    spy.mockRestore()
+    wrapper.unmount()
+    source.value = 'y'
+    await new Promise((resolve) => setTimeout(resolve, 300))
+    expect(blocks()).toEqual(['<p class="text-destructive">Error rendering markdown</p>'])
+  })
+
+  it('renders only as far as wanted, a long piece by its lines up to there, and further once that grows', async () => {
+    const wanted = ref(100)
+    const lines = 'a line of the one long paragraph\n'.repeat(600)
+    const { blocks } = preview(`${'one\n\n'.repeat(20)}${lines}\n\nlast`, wanted)
+    // Pieces of five characters: the twentieth reaches 100, and no frame after it adds more.
+    await waitFor(() => blocks().length >= 20)
+    await new Promise((resolve) => setTimeout(resolve, 300))
+    expect(blocks()).toEqual(Array(20).fill('<p>one</p>\n'))
+    wanted.value = 1_000 + 100
+    await waitFor(() => blocks().length === 21)
+    expect(blocks()[20]).toBe(piecesOf(lines.slice(0, lines.lastIndexOf('\n', 1_000) + 1))[0])
+    wanted.value = Infinity
+    await waitFor(() => blocks().length === 22)
+    expect(blocks().slice(20)).toEqual(piecesOf(`${lines}\n\nlast`))
+  })
+})
+
+// The preview's HTML against stock marked, DOMPurify and the highlight replacements, each as a page built without
+// this renderer would use them, on random texts: their pieces go through the worker a few hundred at a time.
+describe('the preview against stock rendering', () => {
+  const purify = createDOMPurify(window)
+  const PREVIEW_CLASSES = ['variant-placeholder', 'variant-filled', 'variant-excluded', 'placeholder-in-preview']
+    .concat(['conditional-tag', 'if-tag', 'else-tag', 'endif-tag'])
+  purify.addHook('uponSanitizeAttribute', (node, data) => {
+    if (data.attrName !== 'class') return
+    const kept = ['SPAN', 'MARK'].includes(node.nodeName) ? data.attrValue.split(' ').filter((name) => PREVIEW_CLASSES.includes(name)) : []
+    if (kept.length > 0) data.attrValue = kept.join(' ')
+    else data.keepAttr = false
+  })
+  const ALLOWED_TAGS = ['p', 'br', 'strong', 'em', 'code', 'pre', 'blockquote', 'ul', 'ol', 'li', 'a', 'h1', 'h2', 'h3', 'h4', 'h5', 'h6', 'span', 'mark']
+  const highlight = (html: string) =>
+    html
+      .replace(/(\{\{\s*[\w_]+\s*\}\})/g, '<mark class="placeholder-in-preview">$1</mark>')
+      .replace(/(\{%\s*if\s+.+?\s*%\})/g, '<mark class="conditional-tag if-tag">$1</mark>')
+      .replace(/(\{%\s*else\s*%\})/g, '<mark class="conditional-tag else-tag">$1</mark>')
+      .replace(/(\{%\s*endif\s*%\})/g, '<mark class="conditional-tag endif-tag">$1</mark>')
+  const expected = (text: string) =>
+    highlight(purify.sanitize(stock.parse(text, { async: false }), { ALLOWED_TAGS, ALLOWED_ATTR: ['href', 'class'], ALLOW_DATA_ATTR: false }))
+
+  // No link address among them: the page marks placeholders only outside tags, where the replacements would also
+  // write into an address.
+  const pieces = ['*', '_', '~', '**', '__', '`', '```', '#', '- ', '1. ', '> ', '|', ' ', '\n', '\n\n', '\t', '    ']
+    .concat(['a', 'b', '.', '\\', '[a]', '{{ a }}', '{{b}}', '{% if a %}', '{% else %}', '{% endif %}', 'a@b.co', 'www.c.de', '&', 'é', '😀'])
+
+  it('gives the same HTML for every piece that rendered in time', async () => {
+    const { source, markdown } = preview('')
+    const mismatches: string[] = []
+    const texts = [...randomTexts(41, pieces, 1_200, 16)].map(([, text]) => text)
+    for (let start = 0; start < texts.length; start += 240) {
+      const text = texts.slice(start, start + 240).join('\n\n---\n\n')
+      source.value = text
+      await waitFor(() => markdown.renderedBlocks.value.length === splitMarkdownBlocks(text).length && markdown.renderedHtml.value.endsWith(piecesOf(text).at(-1)!))
+      const shown = markdown.highlightedBlocks.value
+      splitMarkdownBlocks(text).forEach((piece, index) => {
+        if (!shown[index].startsWith('<p class="preview-unrendered">') && shown[index] !== expected(piece)) mismatches.push(piece)
+      })
+      // The pieces joined are the whole text's rendering.
+      if (!shown.some((html) => html.startsWith('<p class="preview-unrendered">'))) expect(shown.join('')).toBe(expected(text))
+    }
+    expect(mismatches).toEqual([])
+  }, 120_000)
 })

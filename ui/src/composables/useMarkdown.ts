@@ -1,124 +1,127 @@
-import createDOMPurify from 'dompurify'
-import { marked } from 'marked'
-import { computed, type MaybeRefOrGetter, toValue } from 'vue'
-import { openingTags } from '@/engine/openingTags'
-import { speedUpLexer } from './anchoredRules'
+import { computed, onScopeDispose, ref, type Ref, shallowRef, toValue, watch, type MaybeRefOrGetter } from 'vue'
+import { afterNextPaint, SLICE_MS } from '@/lib/afterPaint'
 import { RecentCache, splitMarkdownBlocks } from './markdownBlocks'
+import { pieceRenderer } from './pieceRenderer'
+import { highlightHtml, RENDER_ERROR_HTML, sanitizeHtml, unrenderedHtml } from './previewHtml'
 
-marked.setOptions({ gfm: true, breaks: true })
-speedUpLexer()
+// The most HTML of one piece that is sanitised, in one task. Measured in the window's engine (bench/sanitizer_bench),
+// the sanitiser's cost grows with the nesting of elements it removes as well as with the size: nested <div>s take
+// about 60 ms at 16 KB, 340 ms at 64 KB and 17 s at 1 MB, flat prose about 1 ms a KB. A piece whose HTML is longer
+// is shown as its text.
+const SANITIZE_LIMIT = 32 * 1024
+// Pieces longer than this are cut where more is wanted than has been rendered, so that the part shown meanwhile
+// stays within what is sanitised.
+const CUT_LENGTH = SANITIZE_LIMIT / 2
 
-const ALLOWED_TAGS = ['p', 'br', 'strong', 'em', 'code', 'pre', 'blockquote', 'ul', 'ol', 'li', 'a']
-  .concat(['h1', 'h2', 'h3', 'h4', 'h5', 'h6', 'span', 'mark'])
-const ALLOWED_ATTR = ['href', 'class']
+// Short pieces go to the worker together, up to this much text: one message for many paragraphs.
+const BATCH_LENGTH = 8 * 1024
 
-// The classes the page's own previews style, and the only ones markup may carry (on a span or mark): any other
-// class is one of the page's utilities, which would let a template restyle or cover the whole window.
-const PREVIEW_CLASSES = new Set([
-  'variant-placeholder',
-  'variant-filled',
-  'variant-excluded',
-  'placeholder-in-preview',
-  'conditional-tag',
-  'if-tag',
-  'else-tag',
-  'endif-tag',
-])
-
-export const RENDER_ERROR_HTML = '<p class="text-destructive">Error rendering markdown</p>'
-
-// A private instance, so that the class hook applies to this renderer only.
-const purify = createDOMPurify(window)
-purify.addHook('uponSanitizeAttribute', (node, data) => {
-  if (data.attrName !== 'class') return
-  const kept = node.nodeName === 'SPAN' || node.nodeName === 'MARK'
-    ? data.attrValue.split(' ').filter((name) => PREVIEW_CLASSES.has(name))
-    : []
-  if (kept.length > 0) data.attrValue = kept.join(' ')
-  else data.keepAttr = false
-})
-
-// data-* attributes are off too: the page's styles select on some of them.
-const renderOrThrow = (source: string) =>
-  purify.sanitize(marked.parse(source, { async: false }), { ALLOWED_TAGS, ALLOWED_ATTR, ALLOW_DATA_ATTR: false })
-
-export function renderMarkdown(source: string): string {
-  try {
-    return renderOrThrow(source)
-  } catch {
-    return RENDER_ERROR_HTML
-  }
+// The sanitised HTML of pieces rendered together. A request past its deadline is tried again a piece at a time, so
+// that only the piece that holds the renderer is shown as its text, as is one whose HTML is longer than is sanitised.
+async function renderPieces(parts: string[]): Promise<string[]> {
+  const result = await pieceRenderer().render(parts)
+  if ('failed' in result) throw new Error('the markdown renderer failed')
+  if ('html' in result)
+    return result.html.map((html, index) => (html.length <= SANITIZE_LIMIT ? sanitizeHtml(html) : unrenderedHtml(parts[index])))
+  if (parts.length === 1) return [unrenderedHtml(parts[0])]
+  return (await Promise.all(parts.map((part) => renderPieces([part])))).flat()
 }
 
 /**
- * A renderer for a text that changes a little at a time: each piece of splitMarkdownBlocks is rendered once and
- * reused while it stays the same. The pieces' HTML, joined, is what renderMarkdown gives for the whole text.
+ * The one road from markdown to the page: the sanitised HTML of a text's pieces (splitMarkdownBlocks), rendered in
+ * the worker and sanitised a few at a time, one request per task, so that no text holds the page however long it is.
+ * Every change is taken up once the frame after it has been painted, so a keystroke never waits for the preview. A
+ * changed text starts again from its first piece, the unchanged ones coming from the cache, and the pieces shown stay
+ * until the new ones have caught up with them, so the preview never shrinks and grows again meanwhile. Pieces are
+ * rendered only as far as `wanted` characters of the text, and further once it grows; a long piece that reaches past
+ * that shows its first lines until then.
  */
-export function createBlockRenderer() {
+export function useMarkdown(source: MaybeRefOrGetter<string>, wanted: Ref<number> = ref(Infinity)) {
   const cache = new RecentCache<string>()
-  return (source: string): string[] => {
-    cache.nextRound()
-    try {
-      return splitMarkdownBlocks(source).map((block) => cache.get(block, renderOrThrow))
-    } catch {
-      return [RENDER_ERROR_HTML]
+  const renderedBlocks = shallowRef<string[]>([])
+  let round = 0
+  let stop = () => {}
+  // A round that was cut short keeps the cache's entries of the one before, which the next round still needs.
+  let finished = true
+
+  async function render(text: string, which: number) {
+    const pieces = splitMarkdownBlocks(text)
+    const html: string[] = []
+    let length = 0
+    let published = performance.now()
+    // Where the work since the last task began: pieces from the cache come without a task between them.
+    let sliceStart = published
+    const publish = (done: boolean) => {
+      if (done || html.length >= renderedBlocks.value.length) renderedBlocks.value = [...html]
+      published = performance.now()
     }
+    try {
+      while (html.length < pieces.length && length < wanted.value) {
+        const piece = pieces[html.length]
+        const room = wanted.value - length
+        // A text with no blank line is one piece: its lines up to what is wanted stand for it meanwhile.
+        const cut = Math.min(room, CUT_LENGTH)
+        const part = piece.length > CUT_LENGTH && piece.length > room ? piece.slice(0, piece.lastIndexOf('\n', cut) + 1 || cut) : piece
+        let value = cache.find(part)
+        if (value === undefined) {
+          // With it, the pieces after it that the cache lacks, as far as is wanted.
+          const batch = [part]
+          let batchLength = part.length
+          for (let next = html.length + 1, reach = length + part.length; part === piece && next < pieces.length && reach < wanted.value; next++) {
+            const following = pieces[next]
+            if (batchLength + following.length > BATCH_LENGTH || cache.find(following) !== undefined) break
+            batch.push(following)
+            batchLength += following.length
+            reach += following.length
+          }
+          const values = await renderPieces(batch)
+          if (which !== round) return
+          batch.forEach((rendered, index) => cache.keep(rendered, values[index]))
+          value = values[0]
+          sliceStart = performance.now()
+        }
+        html.push(value)
+        if (part !== piece) break
+        length += piece.length
+        const now = performance.now()
+        if (now - published >= SLICE_MS) publish(false)
+        if (now - sliceStart >= SLICE_MS) {
+          await new Promise<void>((resolve) => (stop = afterNextPaint(resolve)))
+          if (which !== round) return
+          sliceStart = performance.now()
+        }
+      }
+    } catch {
+      if (which !== round) return
+      finished = true
+      renderedBlocks.value = [RENDER_ERROR_HTML]
+      return
+    }
+    finished = true
+    publish(true)
   }
-}
 
-const marking = (pattern: RegExp, replacement: string) => (text: string) => text.replace(pattern, replacement)
-
-// Opening tags are found by index: their pattern backtracks cubically on a long run of blanks (see openingTags).
-function markOpeningTags(text: string): string {
-  let out = ''
-  let last = 0
-  for (const tag of openingTags(text)) {
-    out += `${text.slice(last, tag.index)}<mark class="conditional-tag if-tag">${text.slice(tag.index, tag.end)}</mark>`
-    last = tag.end
+  const start = () => {
+    stop()
+    const which = ++round
+    stop = afterNextPaint(() => {
+      if (finished) cache.nextRound()
+      finished = false
+      void render(toValue(source), which)
+    })
   }
-  return out + text.slice(last)
-}
+  watch(() => toValue(source), start, { immediate: true })
+  watch(wanted, start)
+  onScopeDispose(() => {
+    round++
+    stop()
+  })
 
-const HIGHLIGHTS: ((text: string) => string)[] = [
-  marking(/(\{\{\s*[\w_]+\s*\}\})/g, '<mark class="placeholder-in-preview">$1</mark>'),
-  markOpeningTags,
-  marking(/(\{%\s*else\s*%\})/g, '<mark class="conditional-tag else-tag">$1</mark>'),
-  marking(/(\{%\s*endif\s*%\})/g, '<mark class="conditional-tag endif-tag">$1</mark>'),
-]
-
-// A tag of serialised HTML: attribute values are always double-quoted, with any quote inside written as &quot;.
-const TAG = /(<[^>"]*(?:"[^"]*"[^>"]*)*>)/
-
-/**
- * Marks placeholders and condition tags in sanitised HTML. Only the text between tags is touched: a placeholder in a
- * link's address would otherwise get markup inserted into the attribute and break out of its quotes.
- */
-export function highlightHtml(html: string): string {
-  const pieces = html.split(TAG)
-  for (let index = 0; index < pieces.length; index += 2) {
-    if (!pieces[index].includes('{')) continue
-    pieces[index] = HIGHLIGHTS.reduce((text, highlight) => highlight(text), pieces[index])
-  }
-  return pieces.join('')
-}
-
-/** The highlighted HTML of one piece of splitMarkdownBlocks, as the preview shows it; throws when it cannot render. */
-export const highlightPiece = (piece: string) => highlightHtml(renderOrThrow(piece))
-
-/**
- * The blocks are the HTML of the text's pieces, in order; a view that shows them piece by piece replaces only the
- * pieces that changed. Each piece's HTML is complete elements, so highlighting piece by piece equals highlighting the
- * whole.
- */
-export function useMarkdown(source: MaybeRefOrGetter<string>) {
-  const render = createBlockRenderer()
   const highlights = new RecentCache<string>()
-  const renderedBlocks = computed(() => render(toValue(source)))
   const highlightedBlocks = computed(() => {
     highlights.nextRound()
     return renderedBlocks.value.map((html) => highlights.get(html, highlightHtml))
   })
   const renderedHtml = computed(() => renderedBlocks.value.join(''))
-  const highlightedHtml = computed(() => highlightedBlocks.value.join(''))
-  return { renderedHtml, highlightedHtml, renderedBlocks, highlightedBlocks }
+  return { renderedBlocks, renderedHtml, highlightedBlocks }
 }

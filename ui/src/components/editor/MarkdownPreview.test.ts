@@ -1,6 +1,5 @@
 import { mount } from '@vue/test-utils'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
-import { painted } from '@/testing/painted'
 import MarkdownPreview from './MarkdownPreview.vue'
 
 const shell = vi.hoisted(() => ({ openUrl: vi.fn() }))
@@ -15,6 +14,9 @@ beforeEach(() => {
 })
 afterEach(() => base.remove())
 
+// The preview is rendered in the markdown worker, a frame or more after its text.
+const shown = (condition: () => boolean) => vi.waitUntil(condition, { timeout: 30_000, interval: 5 })
+
 describe('MarkdownPreview links', () => {
   it.each([
     ['[a](other.md)', null],
@@ -27,7 +29,7 @@ describe('MarkdownPreview links', () => {
     ['[a](ftp://example.com)', null],
   ])('%s: the click never navigates, an outside address goes to the opener (%s)', async (markdown, opened) => {
     const wrapper = mount(MarkdownPreview, { props: { content: markdown } })
-    await painted()
+    await shown(() => wrapper.find('[data-preview] a').exists())
     // The innermost element, as a real click on the link's text would hit.
     const target = wrapper.find('[data-preview] a').element.querySelector('strong') ?? wrapper.find('[data-preview] a').element
     const event = new MouseEvent('click', { bubbles: true, cancelable: true })
@@ -38,7 +40,7 @@ describe('MarkdownPreview links', () => {
 
   it('leaves clicks outside links alone', async () => {
     const wrapper = mount(MarkdownPreview, { props: { content: 'plain text' } })
-    await painted()
+    await shown(() => wrapper.find('[data-preview] p').exists())
     const event = new MouseEvent('click', { bubbles: true, cancelable: true })
     wrapper.find('[data-preview] p').element.dispatchEvent(event)
     expect(event.defaultPrevented).toBe(false)

@@ -52,9 +52,8 @@ describe('TemplateEditor', () => {
     answer({ template })
     await flushPromises()
     expect(textarea().value).toBe('Hello world')
-    // The preview draws once the text area has been painted.
-    await painted()
-    expect(wrapper.find('[data-preview]').html()).toContain('<p>Hello world</p>')
+    // The preview draws once the text area has been painted, from the markdown worker.
+    await vi.waitUntil(() => wrapper.find('[data-preview]').html().includes('<p>Hello world</p>'), { timeout: 30_000, interval: 5 })
   })
 
   it('keeps the editor through a quick load, covers it after a frame of a slow one, and saves nothing meanwhile', async () => {

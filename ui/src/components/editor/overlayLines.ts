@@ -142,7 +142,7 @@ export function patchOverlay(element: Element, text: string) {
 }
 
 // How many pieces a slice adds between looks at the clock.
-const PIECES_PER_LOOK = 256
+const PIECES_PER_LOOK = 64
 
 /**
  * Builds the overlay for a text afresh, a slice at a time with a painted frame between slices, so that even the
@@ -161,6 +161,8 @@ export function buildOverlay(element: Element, text: string, done: () => void): 
       const parsed = parseBlocks(pieces.slice(blocks.length, blocks.length + PIECES_PER_LOOK))
       blocks.push(...parsed.children)
       element.append(parsed)
+      // Laid out here, so that the slice's time counts the layout of what it added, not only its parsing.
+      void element.getBoundingClientRect()
     } while (blocks.length < pieces.length && performance.now() < until)
     if (blocks.length < pieces.length) {
       stop = afterNextPaint(slice)

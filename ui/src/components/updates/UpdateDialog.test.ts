@@ -20,17 +20,19 @@ const foundUpdate = (body: string) => ({
 })
 
 let wrapper: VueWrapper
-async function showUpdate(body: string) {
+// The notes are rendered in the markdown worker, a frame or more later: `shown` names an element they then hold.
+async function showUpdate(body: string, shown?: string) {
   shell.check.mockResolvedValue(foundUpdate(body))
   await useUpdater().checkForUpdates()
   await flushPromises()
+  if (shown) await vi.waitUntil(() => dialog()?.querySelector(`.update-notes ${shown}`), { timeout: 30_000, interval: 5 })
 }
 
 beforeEach(async () => {
   shell.relaunch.mockReset().mockReturnValue(new Promise(() => {}))
   vi.spyOn(console, 'error').mockImplementation(() => {})
   wrapper = mount(UpdateDialog, { attachTo: document.body })
-  await showUpdate('## Faster\n\n- **Bold** lists\n\n<img src="x" onerror="window.hacked = 1">')
+  await showUpdate('## Faster\n\n- **Bold** lists\n\n<img src="x" onerror="window.hacked = 1">', 'li strong')
 })
 afterEach(() => {
   useUpdater().dismiss()
@@ -57,7 +59,7 @@ describe('UpdateDialog', () => {
     // Relative addresses resolve against the app's own origin, as in the window.
     const base = document.head.appendChild(Object.assign(document.createElement('base'), { href: 'app://localhost/' }))
     useUpdater().dismiss()
-    await showUpdate('[notes](notes.html) and [site](https://example.com/changes)')
+    await showUpdate('[notes](notes.html) and [site](https://example.com/changes)', 'a')
     const clicks = [...dialog()!.querySelectorAll('.update-notes a')].map((link) => {
       const event = new MouseEvent('click', { bubbles: true, cancelable: true })
       link.dispatchEvent(event)

@@ -47,6 +47,8 @@ const typeInto = async (element: HTMLInputElement | HTMLTextAreaElement, text: s
   await flushPromises()
 }
 const preview = (w: VueWrapper) => w.get('[data-variation-preview]')
+// The preview is rendered in the markdown worker, a frame or more after its text.
+const shows = (condition: () => boolean) => vi.waitUntil(condition, { timeout: 30_000, interval: 5 })
 
 let write: ReturnType<typeof vi.fn>
 
@@ -399,6 +401,7 @@ describe('preview', () => {
   it('marks filled and empty values and the taken and excluded branch', async () => {
     const w = await view()
     await button(w, 'New Variation').trigger('click')
+    await shows(() => preview(w).find('.condition-block-active').exists())
     const html = preview(w)
     expect(html.get('.variant-placeholder').text()).toBe('[Topic]')
     expect(html.get('.variant-filled').text()).toBe('warm')
@@ -418,6 +421,7 @@ describe('preview', () => {
     await typeInto(w.get('#link').element as HTMLInputElement, 'javascript:alert(1)')
     // Inside the raw link's quotes the value is attribute text; the preview's markup must not let it out.
     await typeInto(w.get('#tone').element as HTMLInputElement, '<img src=x onerror=alert(1)>')
+    await shows(() => !!preview(w).element.querySelector('a[href*="%%FILLED_START%%<img"]'))
     const html = preview(w).element
     expect(html.querySelector('img, script, [onerror]')).toBeNull()
     for (const link of html.querySelectorAll('a')) expect(link.getAttribute('href') ?? '').not.toMatch(/^javascript:/i)
@@ -427,6 +431,7 @@ describe('preview', () => {
     const content = 'First {{ tone }}.\n\n{% if formal %}Dear {{ topic }},\n\nmore{% endif %}\n\nLast {{ topic }}.'
     const w = await view({ content })
     await button(w, 'New Variation').trigger('click')
+    await shows(() => preview(w).text().includes('Last'))
     const first = preview(w).element.firstElementChild
     await typeInto(w.get('#topic').element as HTMLInputElement, 'cats')
     await w.get('[role="switch"]').trigger('click')
@@ -437,6 +442,7 @@ describe('preview', () => {
     await typeInto(fresh.get('#topic').element as HTMLInputElement, 'cats')
     await fresh.get('[role="switch"]').trigger('click')
     await flushPromises()
+    await shows(() => [w, fresh].every((shown) => preview(shown).text().includes('Dear cats') && preview(shown).text().includes('Last cats')))
     expect(preview(w).element.innerHTML).toBe(preview(fresh).element.innerHTML)
     expect(preview(w).element.firstElementChild).toBe(first)
     expect(preview(w).text()).toContain('Dear cats')
@@ -476,6 +482,6 @@ describe('following the props', () => {
     const w = await view()
     await button(w, 'New Variation').trigger('click')
     await w.setProps({ content: 'Only {{ topic }} now' })
-    expect(preview(w).text()).toBe('Only [Topic] now')
+    await shows(() => preview(w).text() === 'Only [Topic] now')
   })
 })

@@ -1,5 +1,7 @@
 import { describe, expect, it } from 'vitest'
-import { createBlockRenderer } from '@/composables/useMarkdown'
+import { Marked } from 'marked'
+import { splitMarkdownBlocks } from '@/composables/markdownBlocks'
+import { sanitizeHtml } from '@/composables/previewHtml'
 import { annotateConditionals } from '@/engine'
 import { fillValuesWithMarkers } from '@/engine/placeholders'
 import { mapOf } from '@/testing/maps'
@@ -54,7 +56,9 @@ describe('createMarkerConverter', () => {
       '> quote {{ c }}\n\n## {{ a }}',
       '{% if g %}\n{% if f %}\nnested {{ b }}\n{% endif %}\n{% endif %}',
     ].join('\n\n')
-    const render = createBlockRenderer()
+    // The preview's pieces: each rendered by the worker's renderer and sanitised.
+    const stock = new Marked({ gfm: true, breaks: true })
+    const render = (text: string) => splitMarkdownBlocks(text).map((piece) => sanitizeHtml(stock.parse(piece, { async: false })))
     const convert = createMarkerConverter()
     const valueSets = [{ a: '', b: 'x', c: 'y', f: true, g: false }, { a: 'one', b: '', c: 'y', f: false, g: true }, { a: 'one', b: 'two', c: '', f: true, g: true }]
     for (const values of [...valueSets, ...valueSets].map(mapOf)) {
