@@ -3,7 +3,7 @@ import { getCurrentScope, nextTick, onScopeDispose, ref, watch } from 'vue'
 /** The step the count moves in, and how many items the first task draws. */
 export const SLICE = 50
 // What one task may spend drawing: well under the 250 ms a page may be held, with room for its layout and paint.
-const BUDGET_MS = 80
+const BUDGET_MS = 40
 
 /**
  * How many of `items` to draw: a slice at once, then more in later tasks, each as many as the last one's drawing time
