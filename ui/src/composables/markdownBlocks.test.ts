@@ -109,7 +109,8 @@ describe('rendering piece by piece', { timeout: 300_000 }, () => {
       const at = Math.floor(next() * (text.length + 1))
       const inserted = ['x', '\n', '\n\n', '- ', '```\n', '    ', '#', '*', '{{ a }}'][Math.floor(next() * 9)]
       text = next() < 0.3 && text.length > 0 ? text.slice(0, at) + text.slice(at + 1) : text.slice(0, at) + inserted + text.slice(at)
-      expect(renderPieces(text).join('')).toBe(renderWhole(text))
+      // The renderer's HTML alone: what the splitting promises, without the sanitiser's cost on every edit.
+      expect(splitMarkdownBlocks(text).map((piece) => stock.parse(piece, { async: false })).join('')).toBe(stock.parse(text, { async: false }))
     }
   }, 60_000)
 

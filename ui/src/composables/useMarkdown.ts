@@ -13,18 +13,22 @@ const SANITIZE_LIMIT = 32 * 1024
 // stays within what is sanitised.
 const CUT_LENGTH = SANITIZE_LIMIT / 2
 
-// Short pieces go to the worker together, up to this much text: one message for many paragraphs.
-const BATCH_LENGTH = 8 * 1024
+// Short pieces go to the worker together, up to this much text: one message for many paragraphs, and a few
+// milliseconds of sanitising in the task that takes its answer.
+const BATCH_LENGTH = 4 * 1024
+// How often a preview that is catching up shows what it has: each showing lays the preview out again.
+const PUBLISH_MS = 50
 
-// The sanitised HTML of pieces rendered together. A request past its deadline is tried again a piece at a time, so
-// that only the piece that holds the renderer is shown as its text, as is one whose HTML is longer than is sanitised.
-async function renderPieces(parts: string[]): Promise<string[]> {
+// The sanitised HTML of pieces rendered together. A request past its deadline is tried again a piece at a time, and
+// a piece past it once more in the fresh worker (a busy machine can hold a worker back for a while), so that only a
+// piece that holds the renderer is shown as its text, as is one whose HTML is longer than is sanitised.
+async function renderPieces(parts: string[], tries = 2): Promise<string[]> {
   const result = await pieceRenderer().render(parts)
   if ('failed' in result) throw new Error('the markdown renderer failed')
   if ('html' in result)
     return result.html.map((html, index) => (html.length <= SANITIZE_LIMIT ? sanitizeHtml(html) : unrenderedHtml(parts[index])))
-  if (parts.length === 1) return [unrenderedHtml(parts[0])]
-  return (await Promise.all(parts.map((part) => renderPieces([part])))).flat()
+  if (parts.length > 1) return (await Promise.all(parts.map((part) => renderPieces([part])))).flat()
+  return tries > 1 ? renderPieces(parts, tries - 1) : [unrenderedHtml(parts[0])]
 }
 
 /**
@@ -84,7 +88,7 @@ export function useMarkdown(source: MaybeRefOrGetter<string>, wanted: Ref<number
         if (part !== piece) break
         length += piece.length
         const now = performance.now()
-        if (now - published >= SLICE_MS) publish(false)
+        if (now - published >= PUBLISH_MS) publish(false)
         if (now - sliceStart >= SLICE_MS) {
           await new Promise<void>((resolve) => (stop = afterNextPaint(resolve)))
           if (which !== round) return
