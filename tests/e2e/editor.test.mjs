@@ -202,6 +202,11 @@ describe('the template editor in the real window', () => {
     await select(length, length)
     await typeKeys('{{ tone }}')
     await waitForText(`${demoBody}{{ tone }}`)
+    // The preview follows from the markdown worker, a frame or more after the text.
+    await browser.waitUntil(
+      () => browser.execute(() => document.querySelector('[data-preview]').textContent.trimEnd().endsWith('{{ tone }}')),
+      { timeoutMsg: 'the preview never followed the typing' },
+    )
     const shown = await browser.execute(() => ({
       overlay: [...document.querySelectorAll('.template-textarea-overlay .placeholder-highlight')].map((span) => span.textContent),
       preview: document.querySelector('[data-preview]').textContent.trimEnd().endsWith('{{ tone }}'),
