@@ -118,7 +118,7 @@ async function measure(env, { latency }) {
         await typeMany(browser, which === 'floor' ? floor : editor, keys)
         const after = await settledMemory(pid)
         growth[which].push({ pss: after.pss - before.pss, rss: after.rss - before.rss })
-        console.error(`memory round ${round} ${which}: PSS +${(after.pss - before.pss).toFixed(1)} MiB`)
+        console.error(`memory round ${round} ${which}${env.JSC_useGenerationalGC ? ', full collections' : ''}: PSS +${(after.pss - before.pss).toFixed(1)} MiB`)
         if (which === 'floor') await browser.execute(() => document.querySelector('[data-bench-floor]').remove())
       }
     }
@@ -130,8 +130,12 @@ async function measure(env, { latency }) {
 }
 
 try {
-  const asRun = await measure({}, { latency: true })
-  const fullCollections = await measure({ JSC_useGenerationalGC: 'false' }, { latency: false })
+  // The two apps run side by side, each in its own X server and web process, so that the bench takes the time of one;
+  // the latency's two sides are measured alternately all the same.
+  const [asRun, fullCollections] = await Promise.all([
+    measure({}, { latency: true }),
+    measure({ JSC_useGenerationalGC: 'false' }, { latency: false }),
+  ])
   const ms = (values) => `${median(values).toFixed(1)} ms`
   const mib = (values) => `${median(values).toFixed(1)} MiB`
   const { frames } = asRun
