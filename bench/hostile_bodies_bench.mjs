@@ -16,9 +16,12 @@ const GOAL = 250
 // A page that freezes on a body may do so for minutes; the bench waits that out rather than ending early.
 const timeout = 600000
 
+// A script that the driver gives up on is a failure of the bench, taken once `work` has ended, so that the app is
+// still stopped.
 async function longestWait(browser, work) {
   let running = true
   let longest = 0
+  let failure
   const sampling = (async () => {
     while (running) {
       const started = performance.now()
@@ -26,13 +29,14 @@ async function longestWait(browser, work) {
       longest = Math.max(longest, performance.now() - started)
       await new Promise((resolve) => setTimeout(resolve, 100))
     }
-  })()
+  })().catch((error) => (failure = error))
   try {
     await work()
   } finally {
     running = false
     await sampling
   }
+  if (failure) throw failure
   return longest
 }
 
