@@ -4,7 +4,7 @@ import assert from 'node:assert/strict'
 import { writeFileSync } from 'node:fs'
 import { join } from 'node:path'
 import { describe, it } from 'node:test'
-import { appForTests, focusAppWindow, realClick, screenPoint, setTheme, shownElement, waitForGone, xdotoolOn } from './harness.mjs'
+import { appForTests, focusAppWindow, realClick, screenPoint, screenshot, setTheme, shownElement, waitForGone, xdotoolOn } from './harness.mjs'
 import { rowStartingWith as sidebarRow } from './sidebar.mjs'
 
 const MAIL = '---\nname: "Mail"\n---\n\nDear team'
@@ -101,8 +101,13 @@ describe('dialogs opened by the pointer and the keys', () => {
     await browser.waitUntil(() => browser.execute(() => document.querySelector('textarea') !== null))
 
     const cases = [
-      { name: 'save conflict by Ctrl+S', theme: 'light', ...CONFLICT, open: () => xdotool('key', '--clearmodifiers', 'ctrl+s') },
-      { name: 'save conflict by Ctrl+S', theme: 'dark', ...CONFLICT, open: () => xdotool('key', '--clearmodifiers', 'ctrl+s') },
+      ...['light', 'dark'].map((theme) => ({
+        name: 'save conflict by Ctrl+S',
+        theme,
+        ...CONFLICT,
+        open: () => xdotool('key', '--clearmodifiers', 'ctrl+s'),
+        picture: `save-conflict-tabbed-${theme}`,
+      })),
       { name: 'save conflict by the Save button', theme: 'light', ...CONFLICT, open: () => realClick(browser, run.xvfb.display, '[data-action="save"]') },
       {
         name: 'settings by the gear',
@@ -119,13 +124,15 @@ describe('dialogs opened by the pointer and the keys', () => {
         open: () => realClick(browser, run.xvfb.display, 'button[title="New Group"]'),
       },
     ]
-    for (const [index, { name, theme, selector, stops, open }] of cases.entries()) {
+    for (const [index, { name, theme, selector, stops, open, picture }] of cases.entries()) {
       await setTheme(browser, theme)
       if (selector === CONFLICT.selector) await conflictingEdit(index)
       await open()
       await dialogShown(selector)
       const seen = await tabStops()
       assert.deepEqual(seen, stops.map((text) => seenWell({ text })), `${name}, ${theme}`)
+      // Back on the first stop, now reached by Tab.
+      if (picture) await screenshot(browser, picture)
       await closeDialog()
     }
     await setTheme(browser, 'light')
