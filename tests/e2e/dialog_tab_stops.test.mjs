@@ -47,8 +47,8 @@ const focusedStop = () =>
 // counted by the page before the next one goes, so a key that moves the focus nowhere visible still counts.
 async function tabStops(limit = 8) {
   await browser.execute(() => {
+    if (window.__tabs === undefined) window.addEventListener('keyup', (event) => event.key === 'Tab' && window.__tabs++, true)
     window.__tabs = 0
-    window.addEventListener('keyup', (event) => event.key === 'Tab' && window.__tabs++, true)
   })
   const stops = [await focusedStop()]
   for (let count = 1; count <= limit; count++) {
