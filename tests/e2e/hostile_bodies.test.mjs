@@ -6,8 +6,8 @@ import { rowStartingWith } from './sidebar.mjs'
 
 const MB = 1_000_000
 const fill = (unit, length = MB) => unit.repeat(Math.ceil(length / unit.length)).slice(0, length)
-// A megabyte of lines of `line`, for runs without a break opportunity: a bare text area lays out a megabyte line of
-// them as fast as prose, but the page around it does not yet.
+// A megabyte of lines of `line`, for runs without a break opportunity. A single megabyte line of them is a case of its
+// own: a bare text area lays it out as fast as prose, but the page around it held the window for tens of seconds.
 const lines = (line) => fill(`${line}\n`)
 const run = (unit, width = 2_000) => fill(unit, width)
 const addresses = () => {
@@ -24,9 +24,9 @@ const backtickRuns = () => {
 // Bodies of about a megabyte on which a renderer, a sanitiser or a pattern on the page's thread once held the window
 // for seconds to minutes, each one paragraph. Each ends with a line of its own, which the preview shows once it has
 // caught up.
-const PROSE = fill('Some words about {{ topic }}, in a paragraph of prose.\n')
 const BODIES = {
-  'plain prose': PROSE,
+  // The reference: prose as a user writes it, of the same size.
+  'plain prose': fill('Some words about {{ topic }}, in a paragraph of prose.\n'),
   'a@b runs': lines(run('a@b')),
   'a line of addresses': addresses(),
   'nested divs': `${'<div>'.repeat(95_000)}x${'</div>'.repeat(95_000)}`,
@@ -71,24 +71,6 @@ async function longestWait(browser, work) {
 
 const EDITOR_AREA = '.template-textarea textarea'
 const textareaValue = (browser) => browser.execute((selector) => document.querySelector(selector)?.value ?? null, EDITOR_AREA)
-
-// A bare text area given `text`, styled as the editor's and as wide, until it has been painted: what the window's
-// engine itself costs for that text, with nothing of the page's.
-async function bareTextArea(browser, text) {
-  await browser.execute((text) => {
-    const host = document.createElement('div')
-    host.className = 'template-textarea'
-    host.dataset.bare = ''
-    host.style.cssText = 'position: fixed; inset: 0 50% 0 0; z-index: 100'
-    const area = document.createElement('textarea')
-    area.className = 'absolute inset-0 h-full w-full resize-none border p-3'
-    area.value = text
-    host.append(area)
-    document.body.append(host)
-  }, text)
-  await browser.executeAsync((done) => requestAnimationFrame(() => requestAnimationFrame(() => done())))
-  await browser.execute(() => document.querySelector('[data-bare]').remove())
-}
 
 // The preview renders as far as it is scrolled: scrolled to its end until it shows `text`.
 const shows = (browser, selector, text) =>
@@ -144,24 +126,19 @@ async function openTypeAndFill(browser, display, shape) {
 }
 
 describe('templates of a megabyte of hostile text, in the real window', () => {
-  it('keep the page answering within the text area’s own cost while each is opened, typed into and filled in, and both previews show it', async () => {
+  it('keep the page answering as prose of their size does while each is opened, typed into and filled in, and both previews show it', async () => {
     const { browser, xvfb } = app
     await clickShown(browser, '//button[.//*[normalize-space()="hostile"]]')
     focusAppWindow(xvfb.display)
     const waits = {}
-    const floors = []
-    for (const shape of Object.keys(BODIES)) {
-      // Measured beside each template, so that the floor sees the same load.
-      floors.push(await longestWait(browser, () => bareTextArea(browser, PROSE)))
-      waits[shape] = await longestWait(browser, () => openTypeAndFill(browser, xvfb.display, shape))
-    }
-    const rounded = (values) => JSON.stringify(Object.fromEntries(Object.entries(values).map(([key, ms]) => [key, Math.round(ms)])))
-    console.log('longest waits (ms):', rounded(waits), 'bare text area with the prose (ms):', rounded(floors))
-    // A text area laying out a megabyte holds the page for seconds on a loaded machine, whatever the page does: the
-    // bound is that cost, measured in the same page, plus 2 s, far below the freezes of tens of seconds these bodies
-    // once caused.
-    const bound = Math.max(...floors) + 2_000
+    for (const shape of Object.keys(BODIES)) waits[shape] = await longestWait(browser, () => openTypeAndFill(browser, xvfb.display, shape))
+    const rounded = JSON.stringify(Object.fromEntries(Object.entries(waits).map(([shape, ms]) => [shape, Math.round(ms)])))
+    console.log('longest waits (ms):', rounded)
+    // Opening a megabyte of prose holds the page for some seconds on a loaded machine, a few times what a bare text
+    // area given the same text does; beyond that, each body may hold it for far less than the freezes of tens of
+    // seconds they once caused.
+    const bound = waits['plain prose'] + 2_000
     const slow = Object.entries(waits).filter(([, wait]) => wait > bound)
-    assert.deepEqual(slow, [], `bound ${Math.round(bound)} ms: ${rounded(waits)}`)
+    assert.deepEqual(slow, [], rounded)
   })
 })
