@@ -8,9 +8,9 @@
 //   until a full collection, which the engine defers and a page cannot ask for.
 // The bare text area's events stop before the page's listeners, the undo history's included.
 //
-// A key costs a bare text area about 0.7 s at this size, so the default is 300 keystrokes a state. As the app runs,
-// memory is measured after the latency rounds: the engine's first full collection comes late (in a fresh page, after
-// some 250 keystrokes at this size, with some 250 MB of texts typed over), and a cold start would measure that wait.
+// Memory is measured over 1,000 keystrokes a state. As the app runs, it is measured after the latency rounds: the
+// engine's first full collection comes late (in a fresh page, after some 250 keystrokes at this size, with some 250 MB
+// of texts typed over), and a cold start would measure that wait.
 //
 // node bench/large_text_bench.mjs BUILD-DIR
 import { join, resolve } from 'node:path'
@@ -18,7 +18,7 @@ import { makeLibrary, startApp, startXvfb } from '../tests/e2e/harness.mjs'
 import { addFloorInPage, median, memoryOf, pressKeys, typeKeys, webProcessOf, wordsWithLineBreaks } from './keystrokes.mjs'
 
 const build = resolve(process.argv[2] ?? 'build/release')
-const memoryKeystrokes = Number(process.env.QF_BENCH_MEMORY_KEYSTROKES ?? 300)
+const memoryKeystrokes = Number(process.env.QF_BENCH_MEMORY_KEYSTROKES ?? 1000)
 const memoryRounds = Number(process.env.QF_BENCH_MEMORY_ROUNDS ?? 1)
 const latencyRounds = Number(process.env.QF_BENCH_ROUNDS ?? 5)
 const latencyKeystrokes = Number(process.env.QF_BENCH_KEYSTROKES ?? 20)
@@ -118,7 +118,7 @@ async function measure(env, { latency }) {
         await typeMany(browser, which === 'floor' ? floor : editor, keys)
         const after = await settledMemory(pid)
         growth[which].push({ pss: after.pss - before.pss, rss: after.rss - before.rss })
-        console.error(`memory round ${round} ${which}: PSS +${(after.pss - before.pss).toFixed(1)} MiB`)
+        console.error(`memory round ${round} ${which}${env.JSC_useGenerationalGC ? ', full collections' : ''}: PSS +${(after.pss - before.pss).toFixed(1)} MiB`)
         if (which === 'floor') await browser.execute(() => document.querySelector('[data-bench-floor]').remove())
       }
     }
@@ -130,8 +130,12 @@ async function measure(env, { latency }) {
 }
 
 try {
-  const asRun = await measure({}, { latency: true })
-  const fullCollections = await measure({ JSC_useGenerationalGC: 'false' }, { latency: false })
+  // The two apps run side by side, each in its own X server and web process, so that the bench takes the time of one;
+  // the latency's two sides are measured alternately all the same.
+  const [asRun, fullCollections] = await Promise.all([
+    measure({}, { latency: true }),
+    measure({ JSC_useGenerationalGC: 'false' }, { latency: false }),
+  ])
   const ms = (values) => `${median(values).toFixed(1)} ms`
   const mib = (values) => `${median(values).toFixed(1)} MiB`
   const { frames } = asRun
@@ -147,6 +151,8 @@ try {
           `PSS ${mib(growth[which].map((g) => g.pss))}, RSS ${mib(growth[which].map((g) => g.rss))}`,
       )
     }
+    const pss = (which) => median(growth[which].map((g) => g.pss))
+    console.log(`  PSS growth, editor / bare text area, ${collections}: ${(pss('editor') / pss('floor')).toFixed(2)}x (target <= 1.2x)`)
   }
 } finally {
   library.remove()

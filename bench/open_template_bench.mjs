@@ -214,7 +214,7 @@ try {
     const floor = median(times.floor)
     console.log(
       `  ${name.padEnd(7)} text painted ${ours.toFixed(1).padStart(8)} ms  floor ${floor.toFixed(1).padStart(8)} ms  ratio ${(ours / floor).toFixed(2)}x ` +
-        `(target <= 1.3x); highlighting painted ${median(times.overlay).toFixed(1)} ms; preview painted ${median(times.preview).toFixed(1)} ms`,
+        `(target <= 1.2x); highlighting painted ${median(times.overlay).toFixed(1)} ms; preview painted ${median(times.preview).toFixed(1)} ms`,
     )
   }
 } finally {

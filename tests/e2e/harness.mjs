@@ -322,9 +322,9 @@ export function focusAppWindow(display, { wait = false } = {}) {
 
 // The probe's report (its lines are described in tests/e2e/probe_report.c) read into { menus: [[item, ...]],
 // aboutLogos: ['64x64'], windows: [{ text: title, flags: Set }], chooser: { folder, location: { text, flags } },
-// pointer: 'grabbed' or 'free', contextMenus: count }.
+// pointer: 'grabbed' or 'free', contextMenus: count, tooltips: [text] }.
 function readReport(lines) {
-  const report = { menus: [], aboutLogos: [], windows: [], chooser: undefined }
+  const report = { menus: [], aboutLogos: [], windows: [], chooser: undefined, tooltips: [] }
   const flagged = (value) => {
     const cut = value.indexOf(' | ')
     return { flags: new Set(value.slice(0, cut).split(' ').filter(Boolean)), text: value.slice(cut + ' | '.length) }
@@ -339,6 +339,7 @@ function readReport(lines) {
     else if (key === 'chooser-location') report.chooser.location = flagged(value)
     else if (key === 'pointer') report.pointer = value
     else if (key === 'context-menus') report.contextMenus = Number(value)
+    else if (key === 'tooltip') report.tooltips.push(value)
   }
   return report
 }

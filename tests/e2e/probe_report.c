@@ -8,6 +8,7 @@
 //                                              whether the completion in the folder its text names has settled
 //   pointer: grabbed                           "grabbed" while a grab holds the pointer (a window being moved)
 //   context-menus: 3                           how many context menus the web view has offered so far
+//   tooltip: Settings                          a shown tool tip and its text
 #include "probe_report.h"
 
 #include <glib/gstdio.h>
@@ -129,6 +130,11 @@ static void report_chooser(GString* out, GtkWidget* window)
 
 static void report_window(GString* out, GtkWidget* window)
 {
+    if (strcmp(G_OBJECT_TYPE_NAME(window), "GtkTooltipWindow") == 0 && gtk_widget_get_mapped(window)) {
+        struct Search search = { "GtkLabel", NULL };
+        gtk_container_forall(GTK_CONTAINER(window), search_in, &search);
+        g_string_append_printf(out, "tooltip: %s\n", search.found ? gtk_label_get_text(GTK_LABEL(search.found)) : "");
+    }
     GtkWidget* child = gtk_bin_get_child(GTK_BIN(window));
     if (child && GTK_IS_MENU(child)) {
         GString* line = g_string_new(NULL);

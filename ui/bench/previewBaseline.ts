@@ -1,14 +1,14 @@
 // Built on its own and run inside the app's window by bench/variation_preview_bench.mjs: the preview's own work
 // (marked-up text, markdown, sanitising) without the view around it or the worker, on the same text and the same
 // change.
-import type { InputsMap } from '@/bridge/records'
+import type { InputDefinition } from '@/bridge/records'
 import { marked } from 'marked'
 import { sanitizeHtml } from '@/composables/previewHtml'
 import { useTemplateRenderer } from '@/engine'
 
 declare global {
   interface Window {
-    qfPreviewBaseline?: (text: string, inputs: InputsMap, name: string, changes: number) => number
+    qfPreviewBaseline?: (text: string, inputs: Record<string, InputDefinition>, name: string, changes: number) => number
   }
 }
 
@@ -16,7 +16,8 @@ declare global {
 window.qfPreviewBaseline = (text, inputs, name, changes) => {
   const renderer = useTemplateRenderer()
   renderer.setTemplateContent(text)
-  renderer.initializeValues(inputs)
+  // A driver script's arguments arrive as plain objects.
+  renderer.initializeValues(new Map(Object.entries(inputs)))
   let total = 0
   for (let change = 0; change < changes; change++) {
     const started = performance.now()

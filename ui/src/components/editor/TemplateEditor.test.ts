@@ -180,6 +180,17 @@ describe('TemplateEditor', () => {
     expect(document.activeElement).toBe(textarea())
   })
 
+  it('keeps a selection made right after a toolbar edit, before the page has painted', async () => {
+    await mountEditor()
+    textarea().setSelectionRange(6, 11)
+    await wrapper.find('button[title="Bold (Ctrl+B)"]').trigger('click')
+    expect([textarea().value, textarea().selectionStart, textarea().selectionEnd]).toEqual(['Hello **world**', 15, 15])
+    textarea().setSelectionRange(0, 5)
+    await nextFrame()
+    await nextFrame()
+    expect([textarea().value, textarea().selectionStart, textarea().selectionEnd]).toEqual(['Hello **world**', 0, 5])
+  })
+
   it('makes bold from the b key without focus, and inserts placeholders from the input panel', async () => {
     await mountEditor()
     textarea().setSelectionRange(0, 0)

@@ -112,12 +112,33 @@ describe('patchOverlay', () => {
     const text = `{{ a${'\n'.repeat(300)}x\n${'line {{ a }}\n'.repeat(300)}`
     patchOverlay(element, text)
     const blocks = [...element.children]
+    const before = blocks.map((block) => block.textContent)
     const middle = text.indexOf('line', text.length / 2)
     const typed = `${text.slice(0, middle)}y${text.slice(middle)}`
     patchOverlay(element, typed)
     patchOverlay(element, `${typed.slice(0, 150)} ${typed.slice(150)}`)
-    const changed = [...element.children].filter((block, index) => block !== blocks[index])
+    // A block is built again, or its text edited in place.
+    const changed = [...element.children].filter((block, index) => block !== blocks[index] || block.textContent !== before[index])
     expect(changed.map((block) => block.textContent)).toEqual([' \n', 'yline {{ a }}\n'])
+  })
+
+  // [case, text, edited text, the index of the line edited, whether its block stays, its text edited in place]
+  it.each([
+    ['a letter typed in a long line', `a\n${'*_'.repeat(500)}\nc`, `a\n${'*_'.repeat(250)}x${'*_'.repeat(250)}\nc`, 1, true],
+    ['a letter typed in the last line', 'a\nbc', 'a\nbxc', 1, true],
+    ['a line left blank between the halves of a placeholder', '{{\n x\n y }}', '{{\n \n y }}', 1, false],
+    ['a placeholder typed into a line', 'a\nb }\nc', 'a\nb }}\nc', 1, false],
+    ['a line break removed', 'ab\ncd', 'abcd', 0, false],
+    ['the text\'s last line break removed', 'abc\n', 'abc', 0, false],
+  ])('%s: shows what a fresh overlay shows', (_, text, edited, line, stays) => {
+    const element = document.createElement('div')
+    patchOverlay(element, text)
+    const block = element.children[line]
+    patchOverlay(element, edited)
+    const fresh = document.createElement('div')
+    patchOverlay(fresh, edited)
+    expect(element.innerHTML).toBe(fresh.innerHTML)
+    expect(element.children[line] === block).toBe(stays)
   })
 
   it('lays out only the changed line again', () => {

@@ -84,6 +84,25 @@ function whiteSpaceAround(text: string, index: number) {
 }
 
 /**
+ * An edit within one line that neither had nor gets a placeholder, and that no placeholder can reach across into,
+ * changes the block's text where it changed: the engine then lays out that line again from the edit on, as it does
+ * in the text area, rather than building and laying out a new block, which on a long line doubled a keystroke's
+ * cost. `line` is the line's new text, from `from` in `text`; answers whether it could.
+ */
+function editLineInPlace(block: Element, text: string, from: number, line: string, oldLength: number, last: boolean, at: number, removed: number) {
+  const node = block.firstChild
+  if (block.childNodes.length !== 1 || !(node instanceof Text) || node.data.length !== oldLength) return false
+  // Still one whole line: its only line break at its end, or none when it is the last.
+  const lineBreak = line.indexOf('\n')
+  if (line.length === 0 || (last ? lineBreak !== -1 : lineBreak !== line.length - 1)) return false
+  // Without marks of its own, the line could only join a placeholder that reaches across both its line breaks.
+  if (line.includes('{{') || line.includes('}}')) return false
+  if (from > 0 && whiteSpaceAround(text, from - 1).inPlaceholder) return false
+  node.replaceData(at, removed, line.slice(at, at + removed + line.length - oldLength))
+  return true
+}
+
+/**
  * Gives the overlay one block per piece of the text (see overlayPieces). Only the pieces around what changed since
  * the last text are cut and built again: the changed lines, widened to line breaks that no placeholder can reach
  * across, so a keystroke costs the line it touched however long the text is.
@@ -109,6 +128,13 @@ export function patchOverlay(element: Element, text: string) {
   let last = first
   let to = from + lengths[first]
   while (last < lengths.length - 1 && to < change.end) to += lengths[++last]
+  const line = text.slice(from, to + growth)
+  const isLast = last === lengths.length - 1
+  if (first === last && editLineInPlace(blocks[first], text, from, line, lengths[first], isLast, change.start - from, change.end - change.start)) {
+    lengths[first] += growth
+    shown.text = text
+    return
+  }
   // Widened until each end is a line break outside any placeholder; the start always follows a line break, as it
   // did in the last text.
   while (first > 0) {

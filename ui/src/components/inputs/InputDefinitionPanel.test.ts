@@ -1,8 +1,9 @@
-import { type DOMWrapper, mount } from '@vue/test-utils'
-import { describe, expect, it } from 'vitest'
+import { type DOMWrapper, flushPromises, mount } from '@vue/test-utils'
+import { afterEach, describe, expect, it, vi } from 'vitest'
 import { defineComponent, h, shallowRef } from 'vue'
 import type { InputDefinition, InputsMap } from '@/bridge/records'
 import { extractPlaceholders } from '@/engine'
+import { SLICE } from '@/composables/useProgressiveCount'
 import { mapOf } from '@/testing/maps'
 import InputDefinitionPanel from './InputDefinitionPanel.vue'
 
@@ -153,5 +154,32 @@ describe('InputDefinitionItem', () => {
     // The stored boolean false reads as the text "false" under the new type.
     expect(map.value.get('a')!).toStrictEqual({ type: 'string', default: 'false' })
     expect((field().element as HTMLInputElement).value).toBe('false')
+  })
+})
+
+describe('a long list of inputs', () => {
+  afterEach(() => vi.useRealTimers())
+
+  it('draws a slice first and the rest in later tasks, in order, each icon from one drawing', async () => {
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] })
+    const names = Array.from({ length: SLICE * 3 + 7 }, (_, index) => `input_${index}`)
+    const { wrapper } = mountPanel(new Map(names.map((name) => [name, { type: 'enum' }])), '{{ input_0 }}')
+    const listed = () => wrapper.findAll('[data-input]').map((element) => element.attributes('data-input'))
+    expect(listed()).toEqual(names.slice(0, SLICE))
+    await flushPromises()
+    await vi.runAllTimersAsync()
+    expect(listed()).toEqual(names)
+    expect(vi.getTimerCount()).toBe(0)
+    expect(wrapper.find('[data-count]').text()).toBe(String(names.length))
+
+    // Every icon an item shows has its drawing in the page's style rules: the insert and remove icons and one a type.
+    const rules = [...document.querySelectorAll('style')].map((style) => style.textContent).join('\n')
+    const icons = new Set(
+      wrapper.findAll('[data-input] .input-icon').flatMap((icon) => icon.classes().filter((name) => name.startsWith('input-icon-'))),
+    )
+    expect(icons.size).toBe(9)
+    for (const name of icons)
+      expect(rules).toMatch(new RegExp(`\\.${name}\\{mask-image:url\\("data:image/svg\\+xml,%3Csvg[^"]+%3C%2Fsvg%3E"\\)\\}`))
+    wrapper.unmount()
   })
 })

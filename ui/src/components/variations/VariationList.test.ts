@@ -1,7 +1,7 @@
 import { flushPromises, mount, type VueWrapper } from '@vue/test-utils'
 import { afterEach, describe, expect, it, vi } from 'vitest'
 import type { Instance } from '@/bridge/records'
-import { SLICE } from './useProgressiveCount'
+import { SLICE } from '@/composables/useProgressiveCount'
 import VariationList from './VariationList.vue'
 
 const instance = (index: number): Instance => ({

@@ -2,16 +2,17 @@ import { getCurrentScope, nextTick, onScopeDispose, ref, watch } from 'vue'
 
 /** The step the count moves in, and how many items the first task draws. */
 export const SLICE = 50
-// What one task may spend drawing: well under the 250 ms a page may be held, with room for its layout and paint.
+// What one task may spend drawing by default: well under the 250 ms a page may be held, with room for its layout and
+// paint.
 const BUDGET_MS = 40
 
 /**
  * How many of `items` to draw: a slice at once, then more in later tasks, each as many as the last one's drawing time
  * says fit the budget, until all are drawn. A list that mostly holds what was drawn (the same list after a deletion)
  * keeps what it shows, so the view does not jump; any other list starts over. Nothing is left scheduled once the
- * owner is gone.
+ * owner is gone. `budget` is what one task may spend drawing, in ms.
  */
-export function useProgressiveCount<T>(items: () => readonly T[], key: (item: T) => string) {
+export function useProgressiveCount<T>(items: () => readonly T[], key: (item: T) => string, budget = BUDGET_MS) {
   const count = ref(0)
   let timer: ReturnType<typeof setTimeout> | undefined
   let generation = 0
@@ -27,7 +28,7 @@ export function useProgressiveCount<T>(items: () => readonly T[], key: (item: T)
     await nextTick()
     if (run !== generation || count.value >= total) return
     const spent = performance.now() - started
-    const next = spent < BUDGET_MS / 2 ? step * 2 : spent > BUDGET_MS ? Math.max(SLICE, Math.floor(step / 2 / SLICE) * SLICE) : step
+    const next = spent < budget / 2 ? step * 2 : spent > budget ? Math.max(SLICE, Math.floor(step / 2 / SLICE) * SLICE) : step
     timer = setTimeout(() => void grow(total, next, run), 0)
   }
 

@@ -1,0 +1,103 @@
+// The page's longest hold while each hostile body of tests/e2e/hostile_bodies.mjs (about a megabyte each, prose of
+// the same size among them) is opened, typed into with a real key and previewed to its end, in the real window: a
+// trivial script is run every 100 ms meanwhile, and the longest any of them waited is the hold. Medians over a few
+// runs, against the goal of 250 ms.
+//
+// node bench/hostile_bodies_bench.mjs BUILD-DIR
+import { join, resolve } from 'node:path'
+import { focusAppWindow, makeLibrary, startApp, startXvfb, xdotoolOn } from '../tests/e2e/harness.mjs'
+import { BODIES, LAST, body, file } from '../tests/e2e/hostile_bodies.mjs'
+import { rowStartingWith } from '../tests/e2e/sidebar.mjs'
+import { median } from './keystrokes.mjs'
+
+const build = resolve(process.argv[2] ?? 'build/release')
+const runs = Number(process.env.QF_BENCH_RUNS ?? 3)
+const GOAL = 250
+// A page that freezes on a body may do so for minutes; the bench waits that out rather than ending early.
+const timeout = 600000
+
+// A script that the driver gives up on is a failure of the bench, taken once `work` has ended, so that the app is
+// still stopped.
+async function longestWait(browser, work) {
+  let running = true
+  let longest = 0
+  let failure
+  const sampling = (async () => {
+    while (running) {
+      const started = performance.now()
+      await browser.execute(() => 1)
+      longest = Math.max(longest, performance.now() - started)
+      await new Promise((resolve) => setTimeout(resolve, 100))
+    }
+  })().catch((error) => (failure = error))
+  try {
+    await work()
+  } finally {
+    running = false
+    await sampling
+  }
+  if (failure) throw failure
+  return longest
+}
+
+const textareaValue = (browser) => browser.execute(() => document.querySelector('.template-textarea textarea')?.value ?? null)
+
+// The preview renders as far as it is scrolled: scrolled to its end until it shows the last line.
+const previewShows = (browser, text) =>
+  browser.execute((text) => {
+    const preview = document.querySelector('[data-preview]')
+    if (!preview) return false
+    preview.parentElement.scrollTop = preview.parentElement.scrollHeight
+    return preview.textContent.includes(text)
+  }, text)
+
+const library = makeLibrary({ hostile: Object.fromEntries(Object.keys(BODIES).map((shape, index) => [`body-${index}`, file(shape)])) })
+const xvfb = await startXvfb()
+const session = await startApp(xvfb.display, { binary: join(build, 'quillforge'), args: ['--automation'] }, {}, { rootFolder: library.root })
+const { browser } = session
+try {
+  await browser.setTimeout({ script: timeout })
+  const until = (condition, what) => browser.waitUntil(condition, { timeout, interval: 50, timeoutMsg: what })
+  const group = await browser.$('//button[.//*[normalize-space()="hostile"]]')
+  await group.waitForClickable({ timeout })
+  await group.click()
+  focusAppWindow(xvfb.display)
+  const waits = Object.fromEntries(Object.keys(BODIES).map((shape) => [shape, []]))
+  for (let run = 0; run < runs; run++) {
+    for (const shape of Object.keys(BODIES)) {
+      const text = body(shape)
+      const wait = await longestWait(browser, async () => {
+        const row = await browser.$(rowStartingWith(shape))
+        await row.waitForClickable({ timeout })
+        await row.click()
+        await until(async () => (await textareaValue(browser))?.length === text.length, `${shape}: never opened`)
+        await browser.execute(() => {
+          const area = document.querySelector('.template-textarea textarea')
+          area.focus()
+          area.setSelectionRange(area.value.length, area.value.length)
+        })
+        xdotoolOn(xvfb.display, 'type', '!')
+        await until(async () => (await textareaValue(browser))?.endsWith('.!'), `${shape}: the key never arrived`)
+        await until(() => previewShows(browser, `${LAST}!`), `${shape}: the preview never showed the end`)
+        // Back to the text as loaded, so the next template opens without the unsaved-changes question.
+        await browser.execute((original) => {
+          const area = document.querySelector('.template-textarea textarea')
+          area.value = original
+          area.dispatchEvent(new InputEvent('input', { bubbles: true }))
+        }, text)
+        await until(async () => !(await (await browser.$('[data-unsaved]')).isExisting()), `${shape}: never saved`)
+      })
+      waits[shape].push(wait)
+      console.error(`run ${run} ${shape}: ${Math.round(wait)} ms`)
+    }
+  }
+  console.log(`Hostile bodies of a megabyte, opened, typed into and previewed: the longest wait of a script run every 100 ms (median of ${runs})`)
+  for (const [shape, times] of Object.entries(waits)) {
+    const wait = median(times)
+    console.log(`  ${shape.padEnd(30)} ${String(Math.round(wait)).padStart(7)} ms  ${(wait / GOAL).toFixed(2)}x the goal of ${GOAL} ms`)
+  }
+} finally {
+  await session.stop()
+  xvfb.stop()
+  library.remove()
+}
