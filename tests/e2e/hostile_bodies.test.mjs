@@ -1,42 +1,11 @@
 import assert from 'node:assert/strict'
 import { describe, it } from 'node:test'
-import { appForTests, clickShown, focusAppWindow, xdotoolOn } from './harness.mjs'
+import { appForTests, clickShown, focusAppWindow, shownElement, xdotoolOn } from './harness.mjs'
+import { button, dialogButton } from './selectors.mjs'
+import { BODIES, body, file } from './hostile_bodies.mjs'
 import { rowStartingWith } from './sidebar.mjs'
 
-const MB = 1_000_000
-const fill = (unit, length = MB) => unit.repeat(Math.ceil(length / unit.length)).slice(0, length)
-const addresses = () => {
-  let line = 'Send to: '
-  for (let index = 0; line.length < MB; index++) line += `user${index}@example.com, `
-  return line
-}
-const backtickRuns = () => {
-  let line = ''
-  for (let run = 1; line.length < 20_000; run++) line += `a${'`'.repeat(run)}`
-  return fill(`${line}\n`)
-}
-
-// Bodies of about a megabyte on which a renderer, a sanitiser or a pattern on the page's thread once held the window
-// for seconds to minutes, each one paragraph. Each ends with a line of its own, which the preview shows once it has
-// caught up. Their lines are at most some kilobytes long: the text area itself takes seconds to wrap a line of a
-// megabyte without a break opportunity, whatever the page does.
-const BODIES = {
-  // The floor: prose as a user writes it, of the same size.
-  'plain prose': fill('Some words about {{ topic }}, in a paragraph of prose.\n'),
-  'a@b runs': fill(`${'a@b'.repeat(2_000)}\n`),
-  'a line of addresses': addresses(),
-  'nested divs': `${'<div>'.repeat(95_000)}x${'</div>'.repeat(95_000)}`,
-  'bold, italic and blanks': fill('**_* '),
-  'underscore openers': `a${fill(' _a_b')}`,
-  'lines opening strong emphasis': fill(`${'__a'.repeat(33)}_\n`),
-  'an if and blanks': `{% if${fill(' ')}x`,
-  'runs of backticks': backtickRuns(),
-}
-const LAST = 'Write about {{ topic }}.'
-const body = (shape) => `${BODIES[shape]}\n\n${LAST}`
-const file = (shape) => `---\nname: "${shape}"\ninputs:\n  topic:\n    type: string\n---\n\n${body(shape)}`
-
-const run = appForTests({
+const app = appForTests({
   library: { hostile: Object.fromEntries(Object.keys(BODIES).map((shape, index) => [`body-${index}`, file(shape)])) },
 })
 
@@ -61,50 +30,76 @@ async function longestWait(browser, work) {
   return longest
 }
 
-const textareaValue = (browser) => browser.execute(() => document.querySelector('.template-textarea textarea')?.value ?? null)
+const EDITOR_AREA = '.template-textarea textarea'
+const textareaValue = (browser) => browser.execute((selector) => document.querySelector(selector)?.value ?? null, EDITOR_AREA)
 
-// The preview renders as far as it is scrolled: scrolled to its end until it shows the last line.
-const previewShows = (browser, text) =>
-  browser.execute((text) => {
-    const preview = document.querySelector('[data-preview]')
-    if (!preview) return false
-    preview.parentElement.scrollTop = preview.parentElement.scrollHeight
-    return preview.textContent.includes(text)
-  }, text)
+// The preview renders as far as it is scrolled: scrolled to its end until it shows `text`.
+const shows = (browser, selector, text) =>
+  browser.execute(
+    (selector, text) => {
+      const preview = document.querySelector(selector)
+      if (!preview) return false
+      const scroller = preview.parentElement
+      scroller.scrollTop = scroller.scrollHeight
+      return preview.textContent.includes(text)
+    },
+    selector,
+    text,
+  )
+
+const typeAtEnd = async (browser, display, selector, keys) => {
+  await browser.execute((selector) => {
+    const field = document.querySelector(selector)
+    field.focus()
+    field.setSelectionRange(field.value.length, field.value.length)
+  }, selector)
+  xdotoolOn(display, ...keys)
+}
+
+// Opens the template in the Edit tab, types a key at its end and takes it back, then opens a new variation of it and
+// types its input's value; the two previews show the text's end each time.
+async function openTypeAndFill(browser, display, shape) {
+  const text = body(shape)
+  await clickShown(browser, rowStartingWith(shape))
+  await clickShown(browser, '[data-tab="edit"]')
+  await browser.waitUntil(async () => (await textareaValue(browser)) === text, { timeoutMsg: `${shape}: never opened` })
+  await typeAtEnd(browser, display, EDITOR_AREA, ['type', '!'])
+  await browser.waitUntil(async () => (await textareaValue(browser))?.endsWith('.!'), { timeoutMsg: `${shape}: the key never arrived` })
+  await browser.waitUntil(() => shows(browser, '[data-preview]', 'Write about {{ topic }}.!'), {
+    timeoutMsg: `${shape}: the preview never showed the end`,
+  })
+  // Taken back, so that the Variations tab opens without the unsaved-changes question.
+  xdotoolOn(display, 'key', 'BackSpace')
+  await browser.waitUntil(async () => !(await (await browser.$('[data-unsaved]')).isExisting()), {
+    timeoutMsg: `${shape}: the key was never taken back`,
+  })
+
+  await clickShown(browser, '[data-tab="variant"]')
+  await clickShown(browser, button('Create Variation'))
+  await shownElement(browser, '//h2[normalize-space()="New Variation"]')
+  await typeAtEnd(browser, display, '#topic', ['type', 'cats'])
+  await browser.waitUntil(() => shows(browser, '[data-variation-preview]', 'Write about cats.'), {
+    timeoutMsg: `${shape}: the variation preview never showed the end`,
+  })
+  await clickShown(browser, button('Back'))
+  await clickShown(browser, dialogButton('Discard'))
+  await shownElement(browser, '//h2[normalize-space()="Saved Variations"]')
+}
 
 describe('templates of a megabyte of hostile text, in the real window', () => {
-  it('keep the page answering as prose of their size does while each is opened and typed into, and the preview shows it', async () => {
-    const { browser, xvfb } = run
+  it('keep the page answering as prose of their size does while each is opened, typed into and filled in, and both previews show it', async () => {
+    const { browser, xvfb } = app
     await clickShown(browser, '//button[.//*[normalize-space()="hostile"]]')
     focusAppWindow(xvfb.display)
     const waits = {}
-    for (const shape of Object.keys(BODIES)) {
-      const text = body(shape)
-      waits[shape] = await longestWait(browser, async () => {
-        await clickShown(browser, rowStartingWith(shape))
-        await browser.waitUntil(async () => (await textareaValue(browser))?.length === text.length, { timeoutMsg: `${shape}: never opened` })
-        await browser.execute(() => {
-          const area = document.querySelector('.template-textarea textarea')
-          area.focus()
-          area.setSelectionRange(area.value.length, area.value.length)
-        })
-        xdotoolOn(xvfb.display, 'type', '!')
-        await browser.waitUntil(async () => (await textareaValue(browser))?.endsWith('.!'), { timeoutMsg: `${shape}: the key never arrived` })
-        await browser.waitUntil(() => previewShows(browser, `${LAST}!`), { timeoutMsg: `${shape}: the preview never showed the end` })
-        // Back to the text as loaded, so the next template opens without the unsaved-changes question.
-        await browser.execute((original) => {
-          const area = document.querySelector('.template-textarea textarea')
-          area.value = original
-          area.dispatchEvent(new InputEvent('input', { bubbles: true }))
-        }, text)
-        await browser.waitUntil(async () => !(await (await browser.$('[data-unsaved]')).isExisting()))
-      })
-    }
-    console.log('longest waits (ms):', JSON.stringify(Object.fromEntries(Object.entries(waits).map(([shape, ms]) => [shape, Math.round(ms)]))))
-    // Opening a megabyte of prose holds the page for a while on a loaded machine; beyond that, each body may hold it
-    // for far less than the freezes of tens of seconds they once caused.
-    const floor = waits['plain prose']
-    const slow = Object.entries(waits).filter(([, wait]) => wait > floor + 2_000)
-    assert.deepEqual(slow, [], JSON.stringify(waits))
+    for (const shape of Object.keys(BODIES)) waits[shape] = await longestWait(browser, () => openTypeAndFill(browser, xvfb.display, shape))
+    const rounded = JSON.stringify(Object.fromEntries(Object.entries(waits).map(([shape, ms]) => [shape, Math.round(ms)])))
+    console.log('longest waits (ms):', rounded)
+    // Opening a megabyte of prose holds the page for some seconds on a loaded machine, a few times what a bare text
+    // area given the same text does; beyond that, each body may hold it for far less than the freezes of tens of
+    // seconds they once caused.
+    const bound = waits['plain prose'] + 2_000
+    const slow = Object.entries(waits).filter(([, wait]) => wait > bound)
+    assert.deepEqual(slow, [], rounded)
   })
 })
