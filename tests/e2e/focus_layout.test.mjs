@@ -188,7 +188,8 @@ describe('focus and layout', () => {
     await waitForGone(browser, '[data-slot="select-content"]')
     await browser.waitUntil(async () => (await textOf(browser, trigger)) === 'calm')
     assert.equal(await scrolled(), before)
-    assert.match(await textOf(browser, '[data-variation-preview]'), /Keep a calm tone/)
+    // The preview follows a frame or more later, from the markdown worker.
+    await browser.waitUntil(async () => /Keep a calm tone/.test(await textOf(browser, '[data-variation-preview]')))
     realKeys('Down')
     await waitForFocus('calm', 'option')
     realKeys('Escape')
