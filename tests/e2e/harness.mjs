@@ -260,7 +260,20 @@ export async function screenshot(browser, name) {
 export async function screenshotBothThemes(browser, name, { settled = false, backToLight = false } = {}) {
   for (const theme of ['light', 'dark']) {
     await setTheme(browser, theme)
-    if (settled) await browser.waitUntil(() => browser.execute(() => document.getAnimations().length === 0))
+    // A spinner turns for as long as its work lasts; what the picture waits for is the theme's transitions.
+    if (settled) {
+      const running = () =>
+        browser.execute(() =>
+          document
+            .getAnimations()
+            .filter((animation) => animation.effect?.getComputedTiming().iterations !== Infinity)
+            .map((animation) => animation.transitionProperty ?? animation.animationName ?? 'an animation'),
+        )
+      let last = []
+      await browser.waitUntil(async () => (last = await running()).length === 0).catch(() => {
+        throw new Error(`the page's transitions never ended: ${last.join(', ')}`)
+      })
+    }
     await screenshot(browser, `${name}-${theme}`)
   }
   if (backToLight) await setTheme(browser, 'light')
