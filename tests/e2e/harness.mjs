@@ -260,13 +260,14 @@ export async function screenshot(browser, name) {
 export async function screenshotBothThemes(browser, name, { settled = false, backToLight = false } = {}) {
   for (const theme of ['light', 'dark']) {
     await setTheme(browser, theme)
-    // A spinner turns for as long as its work lasts; what the picture waits for is the theme's transitions.
+    // What the picture waits for is the theme's transitions. A spinner turns for as long as its work lasts, and
+    // WebKit keeps listing a finished transition of content it skips (content-visibility: auto) until it is shown.
     if (settled) {
       const running = () =>
         browser.execute(() =>
           document
             .getAnimations()
-            .filter((animation) => animation.effect?.getComputedTiming().iterations !== Infinity)
+            .filter((animation) => animation.playState !== 'finished' && animation.effect?.getComputedTiming().iterations !== Infinity)
             .map((animation) => animation.transitionProperty ?? animation.animationName ?? 'an animation'),
         )
       let last = []
