@@ -27,6 +27,9 @@ export function useProgressiveCount<T>(items: () => readonly T[], key: (item: T)
     count.value = Math.min(total, count.value + step)
     await nextTick()
     if (run !== generation || count.value >= total) return
+    // Most of what a step costs is the style and layout of what it drew, which the page would otherwise do after
+    // this task, unmeasured: done here, the next step's size follows the whole cost.
+    void document.documentElement.offsetHeight
     const spent = performance.now() - started
     const next = spent < budget / 2 ? step * 2 : spent > budget ? Math.max(SLICE, Math.floor(step / 2 / SLICE) * SLICE) : step
     timer = setTimeout(() => void grow(total, next, run), 0)

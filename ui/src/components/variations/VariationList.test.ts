@@ -65,3 +65,27 @@ describe('a long list of variations', () => {
     expect(wrapper.get('[data-variation-card]').text()).toMatch(/Jan 31, 2025, \d\d:\d\d [AP]M/)
   })
 })
+
+describe('a new answer of the list', () => {
+  // The native side answers new records each time; an unchanged file has the same id and version.
+  const read = (index: number, version = 'a'): Instance => ({ ...instance(index), version: `${index}${version}` })
+  const answer = (indexes: number[]) => indexes.map((index) => read(index))
+  const first = Array.from({ length: SLICE * 4 }, (_, index) => index)
+
+  it.each([
+    ['a deletion', answer(first.filter((index) => index !== SLICE + 5))],
+    ['a new card at the top', answer([9999, ...first])],
+    ['a save (its card moves to the top)', [read(SLICE * 2 + 3, 'b'), ...answer(first.filter((index) => index !== SLICE * 2 + 3))]],
+  ])('draws again only the slice that %s touches', async (_, next) => {
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] })
+    wrapper = mount(VariationList, { props: { instances: answer(first), copiedId: null } })
+    await vi.runAllTimersAsync()
+    // Drawing a card reads its name.
+    let drawn = 0
+    const counted = next.map((card) => Object.defineProperty({ ...card }, 'name', { get: () => (drawn++, card.name) }))
+    await wrapper.setProps({ instances: counted })
+    await vi.runAllTimersAsync()
+    expect(names()).toEqual(next.map((card) => card.name))
+    expect(drawn).toBeLessThanOrEqual(SLICE)
+  })
+})

@@ -33,21 +33,25 @@ export function dateLabel(value: JsonValue | undefined): string | null {
 }
 
 // Making a formatter costs far more than using one, so one is kept; it is bound to the zone it was made in, so it is
-// kept for that zone only, and the zone is asked once for a whole list.
-let kept: { zone: string; format: Intl.DateTimeFormat } | undefined
+// kept for that zone only, and the zone is asked once for a whole list. The same function is answered while the zone
+// stays, so that the cards a new list shares with the last one need not be drawn again.
+type CardDate = (times: { createdAt?: string; updatedAt?: string }) => string
+let kept: { zone: string; dateOf: CardDate } | undefined
 
 /**
  * Formats the card dates of one list in the zone the system is in now: the local time of the last change, else of
  * the creation; nothing for a missing or unreadable time.
  */
-export function cardDateFormatter(): (times: { createdAt?: string; updatedAt?: string }) => string {
+export function cardDateFormatter(): CardDate {
   const zone = Intl.DateTimeFormat().resolvedOptions().timeZone
-  if (kept?.zone !== zone) kept = { zone, format: new Intl.DateTimeFormat('en-US', { ...CARD_FORMAT, timeZone: zone }) }
-  const { format } = kept
-  return (times) => {
+  if (kept?.zone === zone) return kept.dateOf
+  const format = new Intl.DateTimeFormat('en-US', { ...CARD_FORMAT, timeZone: zone })
+  const dateOf: CardDate = (times) => {
     const text = times.updatedAt ?? times.createdAt
     if (text === undefined) return ''
     const date = new Date(text)
     return Number.isNaN(date.getTime()) ? '' : withPlainSpaces(format.format(date))
   }
+  kept = { zone, dateOf }
+  return dateOf
 }
