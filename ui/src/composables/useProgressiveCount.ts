@@ -2,23 +2,23 @@ import { getCurrentScope, nextTick, onScopeDispose, ref, watch } from 'vue'
 
 /** The step the count moves in, and how many items the first task draws. */
 export const SLICE = 50
-// What one task may spend drawing by default: well under the 250 ms a page may be held, with room for its layout and
-// paint.
+// What one step may spend drawing, with its style and layout, by default: well under the 250 ms a page may be held,
+// with room for its paint.
 const BUDGET_MS = 40
 
 /**
- * How many of `items` to draw: a slice at once, then more in later tasks, each as many as the last one's drawing time
- * says fit the budget, until all are drawn. A list that mostly holds what was drawn (the same list after a deletion)
+ * How many of `items` to draw: a slice at once, then more in later frames, each as many as the last step's drawing,
+ * style and layout time says fit the budget, until all are drawn. A list that mostly holds what was drawn (the same list after a deletion)
  * keeps what it shows, so the view does not jump; any other list starts over. Nothing is left scheduled once the
  * owner is gone. `budget` is what one task may spend drawing, in ms.
  */
 export function useProgressiveCount<T>(items: () => readonly T[], key: (item: T) => string, budget = BUDGET_MS) {
   const count = ref(0)
-  let timer: ReturnType<typeof setTimeout> | undefined
+  let frame = 0
   let generation = 0
 
   function stop() {
-    clearTimeout(timer)
+    cancelAnimationFrame(frame)
     generation++
   }
 
@@ -32,7 +32,9 @@ export function useProgressiveCount<T>(items: () => readonly T[], key: (item: T)
     void document.documentElement.offsetHeight
     const spent = performance.now() - started
     const next = spent < budget / 2 ? step * 2 : spent > budget ? Math.max(SLICE, Math.floor(step / 2 / SLICE) * SLICE) : step
-    timer = setTimeout(() => void grow(total, next, run), 0)
+    // Each step waits for the next frame: steps queued as tasks would run one after another before the page is drawn,
+    // and hold it for all of them.
+    frame = requestAnimationFrame(() => void grow(total, next, run))
   }
 
   watch(
