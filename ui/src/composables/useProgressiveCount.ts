@@ -2,9 +2,10 @@ import { getCurrentScope, nextTick, onScopeDispose, ref, watch } from 'vue'
 
 /** The step the count moves in, and how many items the first task draws. */
 export const SLICE = 50
-// What one step may spend drawing, with its style and layout, by default: well under the 250 ms a page may be held,
-// with room for its paint.
-const BUDGET_MS = 40
+// What one step may spend drawing, with its style and layout, by default: half the 250 ms a page may be held, the
+// rest left to its paint and a busy machine. A step costs a good part of its time whatever it draws, so a smaller
+// budget draws a long list in many more frames.
+const BUDGET_MS = 120
 
 /**
  * How many of `items` to draw: a slice at once, then more in later frames, each as many as the last step's drawing,
@@ -14,10 +15,14 @@ const BUDGET_MS = 40
  */
 export function useProgressiveCount<T>(items: () => readonly T[], key: (item: T) => string, budget = BUDGET_MS) {
   const count = ref(0)
+  let timer: ReturnType<typeof setTimeout> | undefined
   let frame = 0
   let generation = 0
+  // When the page was last drawn.
+  let drawnAt = performance.now()
 
   function stop() {
+    clearTimeout(timer)
     cancelAnimationFrame(frame)
     generation++
   }
@@ -32,9 +37,15 @@ export function useProgressiveCount<T>(items: () => readonly T[], key: (item: T)
     void document.documentElement.offsetHeight
     const spent = performance.now() - started
     const next = spent < budget / 2 ? step * 2 : spent > budget ? Math.max(SLICE, Math.floor(step / 2 / SLICE) * SLICE) : step
-    // Each step waits for the next frame: steps queued as tasks would run one after another before the page is drawn,
-    // and hold it for all of them.
-    frame = requestAnimationFrame(() => void grow(total, next, run))
+    // The next step follows in a task of its own while the page, held since it was last drawn, would still be held
+    // for less than the budget; otherwise it waits for the next frame. WebKit draws only once the queued tasks have
+    // run, so steps in tasks alone would hold the page for all of them.
+    if (performance.now() - drawnAt + (spent * next) / step <= budget) timer = setTimeout(() => void grow(total, next, run), 0)
+    else
+      frame = requestAnimationFrame(() => {
+        drawnAt = performance.now()
+        void grow(total, next, run)
+      })
   }
 
   watch(

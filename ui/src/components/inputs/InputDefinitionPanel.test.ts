@@ -161,7 +161,7 @@ describe('a long list of inputs', () => {
   afterEach(() => vi.useRealTimers())
 
   it('draws a slice first and the rest in later tasks, in order, each icon from one drawing', async () => {
-    vi.useFakeTimers({ toFake: ['requestAnimationFrame', 'cancelAnimationFrame'] })
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'requestAnimationFrame', 'cancelAnimationFrame'] })
     const names = Array.from({ length: SLICE * 3 + 7 }, (_, index) => `input_${index}`)
     const { wrapper } = mountPanel(new Map(names.map((name) => [name, { type: 'enum' }])), '{{ input_0 }}')
     const listed = () => wrapper.findAll('[data-input]').map((element) => element.attributes('data-input'))

@@ -24,7 +24,7 @@ const names = () => wrapper.findAll('[data-variation-card] h4').map((heading) =>
 
 describe('a long list of variations', () => {
   it('draws a slice first, the rest in later tasks in its order, and leaves no timer once drawn or gone', async () => {
-    vi.useFakeTimers({ toFake: ['requestAnimationFrame', 'cancelAnimationFrame'] })
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'requestAnimationFrame', 'cancelAnimationFrame'] })
     const all = list(SLICE * 8 + 10)
     wrapper = mount(VariationList, { props: { instances: all, copiedId: null } })
     expect(names()).toEqual(list(SLICE).map((item) => item.name))
@@ -43,7 +43,7 @@ describe('a long list of variations', () => {
   })
 
   it('keeps what it shows when a card is deleted, so the view does not jump', async () => {
-    vi.useFakeTimers({ toFake: ['requestAnimationFrame', 'cancelAnimationFrame'] })
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'requestAnimationFrame', 'cancelAnimationFrame'] })
     const all = list(SLICE * 3)
     wrapper = mount(VariationList, { props: { instances: all, copiedId: null } })
     await vi.runAllTimersAsync()
@@ -77,7 +77,7 @@ describe('a new answer of the list', () => {
     ['a new card at the top', answer([9999, ...first])],
     ['a save (its card moves to the top)', [read(SLICE * 2 + 3, 'b'), ...answer(first.filter((index) => index !== SLICE * 2 + 3))]],
   ])('draws again only the slice that %s touches', async (_, next) => {
-    vi.useFakeTimers({ toFake: ['requestAnimationFrame', 'cancelAnimationFrame'] })
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'requestAnimationFrame', 'cancelAnimationFrame'] })
     wrapper = mount(VariationList, { props: { instances: answer(first), copiedId: null } })
     await vi.runAllTimersAsync()
     // Drawing a card reads its name.
