@@ -8,10 +8,10 @@ export const SLICE = 50
 const BUDGET_MS = 120
 
 /**
- * How many of `items` to draw: a slice at once, then more in later frames, each as many as the last step's drawing,
- * style and layout time says fit the budget, until all are drawn. A list that mostly holds what was drawn (the same list after a deletion)
- * keeps what it shows, so the view does not jump; any other list starts over. Nothing is left scheduled once the
- * owner is gone. `budget` is what one task may spend drawing, in ms.
+ * How many of `items` to draw: a slice at once, then more in later steps, each as many as the last one's drawing,
+ * style and layout time says fit the budget, until all are drawn. A list that mostly holds what was drawn (the same
+ * list after a deletion) keeps what it shows, so the view does not jump; any other list starts over. Nothing is left
+ * scheduled once the owner is gone. `budget` is how long the steps between two frames may hold the page, in ms.
  */
 export function useProgressiveCount<T>(items: () => readonly T[], key: (item: T) => string, budget = BUDGET_MS) {
   const count = ref(0)

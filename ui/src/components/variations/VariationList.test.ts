@@ -18,6 +18,7 @@ let wrapper: VueWrapper
 afterEach(() => {
   wrapper?.unmount()
   vi.useRealTimers()
+  vi.restoreAllMocks()
 })
 
 const names = () => wrapper.findAll('[data-variation-card] h4').map((heading) => heading.text())
@@ -40,6 +41,26 @@ describe('a long list of variations', () => {
     wrapper.unmount()
     await vi.runAllTimersAsync()
     expect(vi.getTimerCount()).toBe(0)
+  })
+
+  it('holds the page between two frames for about its budget, however cheap each step', async () => {
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] })
+    const frames: FrameRequestCallback[] = []
+    vi.spyOn(window, 'requestAnimationFrame').mockImplementation((frame) => frames.push(frame))
+    // Drawing a card holds the page for a millisecond.
+    let now = 0
+    vi.spyOn(performance, 'now').mockImplementation(() => now)
+    const all = list(SLICE * 12).map((card) => Object.defineProperty({ ...card }, 'name', { get: () => ((now += 1), card.name) }))
+    wrapper = mount(VariationList, { props: { instances: all, copiedId: null } })
+    const holds: number[] = []
+    while (names().length < all.length && holds.length < all.length) {
+      const from = now
+      await vi.runAllTimersAsync()
+      holds.push(now - from)
+      frames.shift()?.(now)
+    }
+    expect(names()).toHaveLength(all.length)
+    expect(Math.max(...holds)).toBeLessThanOrEqual(150)
   })
 
   it('keeps what it shows when a card is deleted, so the view does not jump', async () => {
