@@ -6,7 +6,7 @@
 // node bench/hostile_bodies_bench.mjs BUILD-DIR
 import { join, resolve } from 'node:path'
 import { focusAppWindow, makeLibrary, startApp, startXvfb, xdotoolOn } from '../tests/e2e/harness.mjs'
-import { BODIES, LAST, body, file } from '../tests/e2e/hostile_bodies.mjs'
+import { BODIES, LAST, body, file, longestWait } from '../tests/e2e/hostile_bodies.mjs'
 import { rowStartingWith } from '../tests/e2e/sidebar.mjs'
 import { median } from './keystrokes.mjs'
 
@@ -15,30 +15,6 @@ const runs = Number(process.env.QF_BENCH_RUNS ?? 3)
 const GOAL = 250
 // A page that freezes on a body may do so for minutes; the bench waits that out rather than ending early.
 const timeout = 600000
-
-// A script that the driver gives up on is a failure of the bench, taken once `work` has ended, so that the app is
-// still stopped.
-async function longestWait(browser, work) {
-  let running = true
-  let longest = 0
-  let failure
-  const sampling = (async () => {
-    while (running) {
-      const started = performance.now()
-      await browser.execute(() => 1)
-      longest = Math.max(longest, performance.now() - started)
-      await new Promise((resolve) => setTimeout(resolve, 100))
-    }
-  })().catch((error) => (failure = error))
-  try {
-    await work()
-  } finally {
-    running = false
-    await sampling
-  }
-  if (failure) throw failure
-  return longest
-}
 
 const textareaValue = (browser) => browser.execute(() => document.querySelector('.template-textarea textarea')?.value ?? null)
 
