@@ -1,44 +1,12 @@
 // Values that hold two placeholders of the next input each: 24 of them double the filled text 23 times, far past what
 // the page can hold. As a template's defaults, or as a stored variation's values, the page once went silent for over
-// a minute; now it answers and says why the prompt is not shown.
+// a minute; now it keeps answering and says why the prompt is not shown.
 import assert from 'node:assert/strict'
 import { describe, it } from 'node:test'
 import { appForTests, clickShown, shownElement, systemClipboard, waitFor } from './harness.mjs'
 import { button } from './selectors.mjs'
-
-const ENTRIES = 24
-const value = (i) => (i === ENTRIES - 1 ? 'x' : `{{v${i + 1}}}{{v${i + 1}}}`)
-const names = Array.from({ length: ENTRIES }, (_, i) => `v${i}`)
-
-const DEFAULTS = `---
-name: "Defaults"
-inputs:
-${names.map((name, i) => `  ${name}:\n    type: "string"\n    default: "${value(i)}"`).join('\n')}
----
-
-Write {{ v0 }}`
-
-const inputs = names.map((name) => `  ${name}:\n    type: "string"`).join('\n')
-const SAMPLES = `---
-name: "Samples"
-inputs:
-${inputs}
----
-
-Write {{ v0 }}`
-const DOUBLED = `---
-name: "Doubled"
-createdAt: "2025-01-01T00:00:00.000Z"
-inputs:
-${inputs}
-sample:
-${names.map((name, i) => `  ${name}: "${value(i)}"`).join('\n')}
----
-
-Write {{ v0 }}`
-
-// The engine's text for a prompt it stops filling.
-const TOO_LARGE_START = 'This prompt is too large to fill in'
+import { DEFAULTS, DOUBLED, SAMPLES, TOO_LARGE_START } from './fill_bodies.mjs'
+import { longestWait } from './hostile_bodies.mjs'
 
 let browser
 
@@ -52,12 +20,19 @@ const run = appForTests(
 
 const previewText = () => browser.execute(() => document.querySelector('[data-variation-preview]')?.textContent ?? null)
 
-// The preview says why, and the page still answers a script at once after it.
-async function expectClearText() {
-  await browser.waitUntil(async () => (await previewText())?.includes(TOO_LARGE_START), {
-    timeoutMsg: 'the preview never said the prompt is too large',
+// The fill stops at the limit in time linear in it: 0.6–0.9 s of page work on a loaded machine, where it once held the
+// page for over a minute. The bound leaves room for a second test on the same two cores.
+const HOLD_BOUND = 4_000
+
+// While `open` runs, the page answers a script sampled every 100 ms within the bound, and the preview comes to say why.
+async function expectClearText(open) {
+  const wait = await longestWait(browser, async () => {
+    await open()
+    await browser.waitUntil(async () => (await previewText())?.includes(TOO_LARGE_START), {
+      timeoutMsg: 'the preview never said the prompt is too large',
+    })
   })
-  assert.equal(await browser.execute(() => 1 + 1), 2)
+  assert.ok(wait < HOLD_BOUND, `the page held a script for ${Math.round(wait)} ms`)
 }
 
 async function openVariations(template) {
@@ -69,8 +44,7 @@ async function openVariations(template) {
 describe('a fill that would double past the limit', () => {
   it('as defaults: New Variation shows the clear text, and Copy copies it', async () => {
     await openVariations('Defaults')
-    await clickShown(browser, button('New Variation'))
-    await expectClearText()
+    await expectClearText(() => clickShown(browser, button('New Variation')))
     await clickShown(browser, button('Copy'))
     const copied = await waitFor(() => {
       const text = systemClipboard(run.xvfb.display)
@@ -82,7 +56,6 @@ describe('a fill that would double past the limit', () => {
   it("as a variation's values: opening it shows the clear text", async () => {
     await clickShown(browser, button('Back'))
     await openVariations('Samples')
-    await clickShown(browser, '//*[@data-variation-card][.//h4[normalize-space()="Doubled"]]')
-    await expectClearText()
+    await expectClearText(() => clickShown(browser, '//*[@data-variation-card][.//h4[normalize-space()="Doubled"]]'))
   })
 })
