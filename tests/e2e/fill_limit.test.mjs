@@ -20,20 +20,24 @@ const run = appForTests(
 
 const previewText = () => browser.execute(() => document.querySelector('[data-variation-preview]')?.textContent ?? null)
 
-// The fill stops at the limit in time linear in it: 0.6–0.9 s of page work on a loaded machine, where it once held the
-// page for over a minute. The bound leaves room for a second test on the same two cores.
+// The fill stops at the limit in time linear in it: 0.2–1.2 s of page work on a loaded machine (Copy fills the most),
+// where it once held the page for over a minute. The bound leaves room for a second test on the same two cores.
 const HOLD_BOUND = 4_000
 
-// While `open` runs, the page answers a script sampled every 100 ms within the bound, and the preview comes to say why.
-async function expectClearText(open) {
-  const wait = await longestWait(browser, async () => {
+// While `work` runs, the page answers a script sampled every 100 ms within the bound.
+async function withinBound(what, work) {
+  const wait = await longestWait(browser, work)
+  assert.ok(wait < HOLD_BOUND, `${what}: the page held a script for ${Math.round(wait)} ms`)
+}
+
+// The preview comes to say why, the page answering meanwhile.
+const expectClearText = (open) =>
+  withinBound('the preview', async () => {
     await open()
     await browser.waitUntil(async () => (await previewText())?.includes(TOO_LARGE_START), {
       timeoutMsg: 'the preview never said the prompt is too large',
     })
   })
-  assert.ok(wait < HOLD_BOUND, `the page held a script for ${Math.round(wait)} ms`)
-}
 
 async function openVariations(template) {
   await clickShown(browser, `//button[.//*[normalize-space()="${template}"]]`)
@@ -45,11 +49,14 @@ describe('a fill that would double past the limit', () => {
   it('as defaults: New Variation shows the clear text, and Copy copies it', async () => {
     await openVariations('Defaults')
     await expectClearText(() => clickShown(browser, button('New Variation')))
-    await clickShown(browser, button('Copy'))
-    const copied = await waitFor(() => {
-      const text = systemClipboard(run.xvfb.display)
-      return text.startsWith(TOO_LARGE_START) ? text : null
-    }, 'the copied text')
+    let copied
+    await withinBound('Copy', async () => {
+      await clickShown(browser, button('Copy'))
+      copied = await waitFor(() => {
+        const text = systemClipboard(run.xvfb.display)
+        return text.startsWith(TOO_LARGE_START) ? text : null
+      }, 'the copied text')
+    })
     assert.ok(copied.includes('16 MiB'))
   })
 
