@@ -182,4 +182,21 @@ describe('a long list of inputs', () => {
       expect(rules).toMatch(new RegExp(`\\.${name}\\{mask-image:url\\("data:image/svg\\+xml,%3Csvg[^"]+%3C%2Fsvg%3E"\\)\\}`))
     wrapper.unmount()
   })
+
+  // Only the slice that held the input is drawn again: each later item keeps its element.
+  it('removes an input without drawing the items after it again', async () => {
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] })
+    const names = Array.from({ length: SLICE * 3 }, (_, index) => `input_${index}`)
+    const { wrapper } = mountPanel(new Map(names.map((name) => [name, { type: 'string' }])))
+    await flushPromises()
+    await vi.runAllTimersAsync()
+    const elements = () => new Map(wrapper.findAll('[data-input]').map((element) => [element.attributes('data-input'), element.element]))
+    const before = elements()
+    await item(wrapper, 'input_3').find('button[title="Remove input"]').trigger('click')
+    await flushPromises()
+    const after = elements()
+    expect([...after.keys()]).toEqual(names.filter((name) => name !== 'input_3'))
+    expect([...after].filter(([name, element]) => before.get(name) !== element).map(([name]) => name)).toEqual([])
+    wrapper.unmount()
+  })
 })
