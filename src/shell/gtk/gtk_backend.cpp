@@ -4,6 +4,7 @@
 #include "shell/gtk/asset_scheme.hpp"
 #include "shell/gtk/dark_variant.hpp"
 #include "shell/gtk/gobject_ptr.hpp"
+#include "shell/gtk/web_process_malloc.hpp"
 #include "shell/gtk/web_window.hpp"
 #include "shell/platform/app_data_dir.hpp"
 
@@ -46,6 +47,7 @@ public:
                       "base-cache-directory", cache_dir, nullptr)
                 : webkit_website_data_manager_new_ephemeral());
         g_free(cache_dir);
+        map_large_blocks_in_web_process();
         m_context = GObjectPtr<WebKitWebContext>::adopt(webkit_web_context_new_with_website_data_manager(manager.get()));
         if (m_options.automation) {
             webkit_web_context_set_automation_allowed(m_context.get(), TRUE);
