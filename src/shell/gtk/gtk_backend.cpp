@@ -34,6 +34,8 @@ public:
         : m_options(std::move(options))
         , m_main_thread(std::this_thread::get_id())
     {
+        // Before GTK starts threads of its own that may read the environment.
+        map_large_blocks_in_web_process();
         if (!gtk_init_check(nullptr, nullptr)) {
             std::fputs("error while running the application: no display could be opened\n", stderr);
             std::_Exit(1);
@@ -47,7 +49,6 @@ public:
                       "base-cache-directory", cache_dir, nullptr)
                 : webkit_website_data_manager_new_ephemeral());
         g_free(cache_dir);
-        map_large_blocks_in_web_process();
         m_context = GObjectPtr<WebKitWebContext>::adopt(webkit_web_context_new_with_website_data_manager(manager.get()));
         if (m_options.automation) {
             webkit_web_context_set_automation_allowed(m_context.get(), TRUE);
