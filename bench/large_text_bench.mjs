@@ -13,6 +13,7 @@
 // of texts typed over), and a cold start would measure that wait.
 //
 // node bench/large_text_bench.mjs BUILD-DIR
+// QF_BENCH_ROUNDS=0 measures the memory alone, in a fresh page as the app runs (see above).
 import { join, resolve } from 'node:path'
 import { makeLibrary, startApp, startXvfb } from '../tests/e2e/harness.mjs'
 import { addFloorInPage, median, memoryOf, pressKeys, typeKeys, webProcessOf, wordsWithLineBreaks } from './keystrokes.mjs'
@@ -141,10 +142,11 @@ try {
   const mib = (values) => `${median(values).toFixed(1)} MiB`
   const { frames } = asRun
   console.log(`Template editor on a ${(text.length / 1024 / 1024).toFixed(1)} MB template, with real keys`)
-  console.log(
-    `  keystroke to painted frame (median of ${frames.editor.length}): editor ${ms(frames.editor)}, bare text area ` +
-      `${ms(frames.floor)}: ${(median(frames.editor) / median(frames.floor)).toFixed(2)}x (target <= 1.2x)`,
-  )
+  if (frames.editor.length > 0)
+    console.log(
+      `  keystroke to painted frame (median of ${frames.editor.length}): editor ${ms(frames.editor)}, bare text area ` +
+        `${ms(frames.floor)}: ${(median(frames.editor) / median(frames.floor)).toFixed(2)}x (target <= 1.2x)`,
+    )
   for (const [{ growth }, collections] of [[asRun, 'as the app runs'], [fullCollections, 'every collection full']]) {
     for (const [which, label] of [['editor', 'editor'], ['floor', 'bare text area']]) {
       console.log(

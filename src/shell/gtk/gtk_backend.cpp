@@ -4,6 +4,7 @@
 #include "shell/gtk/asset_scheme.hpp"
 #include "shell/gtk/dark_variant.hpp"
 #include "shell/gtk/gobject_ptr.hpp"
+#include "shell/gtk/web_process_malloc.hpp"
 #include "shell/gtk/web_window.hpp"
 #include "shell/platform/app_data_dir.hpp"
 
@@ -33,6 +34,8 @@ public:
         : m_options(std::move(options))
         , m_main_thread(std::this_thread::get_id())
     {
+        // Before GTK starts threads of its own that may read the environment.
+        map_large_blocks_in_web_process();
         if (!gtk_init_check(nullptr, nullptr)) {
             std::fputs("error while running the application: no display could be opened\n", stderr);
             std::_Exit(1);
