@@ -10,6 +10,8 @@ std::string_view bridge_source();
 std::string_view drag_region_source();
 std::string_view dialog_source();
 std::string_view opener_source();
+// Run by the GTK back end, which holds keys after a press until the page has taken it.
+std::string_view press_seen_source();
 // Run in a page by a back end when the menu's Undo or Redo is chosen.
 std::string_view history_step_source();
 

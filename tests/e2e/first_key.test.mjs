@@ -49,4 +49,30 @@ describe('opening a long template and typing at once', () => {
       await browser.waitUntil(async () => !(await (await browser.$('[data-unsaved]')).isExisting()))
     }
   })
+
+  it('keeps the keys typed right after a click while the page is busy, in the text area clicked', async () => {
+    const { browser, xvfb } = run
+    await clickShown(browser, '//button[.//*[normalize-space()="work"]]')
+    focusAppWindow(xvfb.display)
+    await clickShown(browser, rowStartingWith('Small'))
+    await browser.waitUntil(async () => (await textareaValue(browser)) === 'One line.')
+    const row = await screenPoint(browser, await browser.$(rowStartingWith('Small')))
+    const { x, y } = await screenPoint(browser, '.template-textarea textarea')
+    xdotoolOn(xvfb.display, 'mousemove', '--sync', String(row.x), String(row.y))
+    // The row keeps the focus until the click. The page is busy for a second and a half from the moment the pointer
+    // comes onto the text area, as after a long text shows on a loaded machine: the click waits in WebKit behind that
+    // move, and the keys typed after it do not.
+    await browser.execute(() => {
+      document.querySelector('.template-textarea textarea').addEventListener('mousemove', () => {
+        const end = performance.now() + 1_500
+        while (performance.now() < end);
+      }, { once: true })
+    })
+    xdotoolOn(xvfb.display, 'mousemove', String(x), String(y))
+    xdotoolOn(xvfb.display, 'click', '1')
+    xdotoolOn(xvfb.display, 'type', '--delay', '20', 'abc')
+    await browser.waitUntil(async () => (await textareaValue(browser)) !== 'One line.', { timeoutMsg: 'no key reached the text area' })
+    await new Promise((resolve) => setTimeout(resolve, 500))
+    assert.equal(await textareaValue(browser), 'One line.abc')
+  })
 })

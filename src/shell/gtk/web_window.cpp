@@ -4,6 +4,7 @@
 #include "shell/gtk/context_menu.hpp"
 #include "shell/gtk/gobject_ptr.hpp"
 #include "shell/gtk/menu_bar.hpp"
+#include "shell/gtk/press_ordered_keys.hpp"
 #include "shell/gtk/tooltip_after_press.hpp"
 #include "shell/page_address.hpp"
 #include "shell/page_message.hpp"
@@ -61,6 +62,8 @@ class WebWindow::Widgets {
 public:
     GObjectPtr<WebKitUserContentManager> content_manager;
     GObjectPtr<WebKitWebView> view;
+    // Declared after the view and its content manager, which it needs until it is gone.
+    std::unique_ptr<PressOrderedKeys> press_ordered_keys;
     GObjectPtr<GtkWidget> window;
     // The window's content: the menu bar, once there is one, above the web view.
     GObjectPtr<GtkWidget> content;
@@ -229,6 +232,7 @@ WebWindow::WebWindow(App& app, WindowConfig const& config, WebKitWebContext* con
     webkit_web_view_set_background_color(view, &background);
     g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
     g_signal_connect(view, "button-press-event", G_CALLBACK(on_button_press), this);
+    widgets.press_ordered_keys = std::make_unique<PressOrderedKeys>(view, content_manager);
     g_signal_connect(view, "context-menu", G_CALLBACK(on_context_menu), nullptr);
     hide_tooltips_after_press(GTK_WIDGET(view));
 
