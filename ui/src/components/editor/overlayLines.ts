@@ -218,7 +218,6 @@ export function patchOverlay(element: Element, text: string) {
   shown.text = text
 }
 
-
 /**
  * Builds the overlay for a text afresh, a slice at a time with a painted frame between slices, so that even the
  * longest text never holds the page; `done` is called once every piece is in, after which patchOverlay keeps it.
