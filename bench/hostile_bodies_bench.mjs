@@ -1,12 +1,14 @@
 // The page's longest hold while each hostile body of tests/e2e/hostile_bodies.mjs (about a megabyte each, prose of
 // the same size among them) is opened, typed into with a real key and previewed to its end, in the real window: a
-// trivial script is run every 100 ms meanwhile, and the longest any of them waited is the hold. Medians over a few
-// runs, against the goal of 250 ms.
+// trivial script is run every 100 ms meanwhile, and the longest any of them waited is the hold. The same for the fills
+// of tests/e2e/fill_bodies.mjs, each opened in the variation view. Medians over a few runs, against the goal of 250 ms.
 //
 // node bench/hostile_bodies_bench.mjs BUILD-DIR
 import { join, resolve } from 'node:path'
 import { focusAppWindow, makeLibrary, startApp, startXvfb, xdotoolOn } from '../tests/e2e/harness.mjs'
-import { BODIES, LAST, body, file } from '../tests/e2e/hostile_bodies.mjs'
+import { DEFAULTS, DOUBLED, SAMPLES, TOO_LARGE_START } from '../tests/e2e/fill_bodies.mjs'
+import { BODIES, LAST, body, file, longestWait } from '../tests/e2e/hostile_bodies.mjs'
+import { button } from '../tests/e2e/selectors.mjs'
 import { rowStartingWith } from '../tests/e2e/sidebar.mjs'
 import { median } from './keystrokes.mjs'
 
@@ -15,30 +17,6 @@ const runs = Number(process.env.QF_BENCH_RUNS ?? 3)
 const GOAL = 250
 // A page that freezes on a body may do so for minutes; the bench waits that out rather than ending early.
 const timeout = 600000
-
-// A script that the driver gives up on is a failure of the bench, taken once `work` has ended, so that the app is
-// still stopped.
-async function longestWait(browser, work) {
-  let running = true
-  let longest = 0
-  let failure
-  const sampling = (async () => {
-    while (running) {
-      const started = performance.now()
-      await browser.execute(() => 1)
-      longest = Math.max(longest, performance.now() - started)
-      await new Promise((resolve) => setTimeout(resolve, 100))
-    }
-  })().catch((error) => (failure = error))
-  try {
-    await work()
-  } finally {
-    running = false
-    await sampling
-  }
-  if (failure) throw failure
-  return longest
-}
 
 const textareaValue = (browser) => browser.execute(() => document.querySelector('.template-textarea textarea')?.value ?? null)
 
@@ -51,19 +29,30 @@ const previewShows = (browser, text) =>
     return preview.textContent.includes(text)
   }, text)
 
-const library = makeLibrary({ hostile: Object.fromEntries(Object.keys(BODIES).map((shape, index) => [`body-${index}`, file(shape)])) })
+const library = makeLibrary({
+  hostile: Object.fromEntries(Object.keys(BODIES).map((shape, index) => [`body-${index}`, file(shape)])),
+  fills: { defaults: DEFAULTS, samples: { 'template.md': SAMPLES, 'doubled.md': DOUBLED } },
+})
+// The fills that double past the engine's limit: each opened in the variation view until it says why it shows no prompt.
+const FILLS = {
+  'an exponential fill as defaults': { template: 'Defaults', open: button('New Variation') },
+  "an exponential fill as a variation's values": { template: 'Samples', open: '//*[@data-variation-card][.//h4[normalize-space()="Doubled"]]' },
+}
 const xvfb = await startXvfb()
 const session = await startApp(xvfb.display, { binary: join(build, 'quillforge'), args: ['--automation'] }, {}, { rootFolder: library.root })
 const { browser } = session
 try {
   await browser.setTimeout({ script: timeout })
   const until = (condition, what) => browser.waitUntil(condition, { timeout, interval: 50, timeoutMsg: what })
-  const group = await browser.$('//button[.//*[normalize-space()="hostile"]]')
-  await group.waitForClickable({ timeout })
-  await group.click()
+  const click = async (selector) => {
+    const element = await browser.$(selector)
+    await element.waitForClickable({ timeout })
+    await element.click()
+  }
   focusAppWindow(xvfb.display)
-  const waits = Object.fromEntries(Object.keys(BODIES).map((shape) => [shape, []]))
+  const waits = Object.fromEntries([...Object.keys(BODIES), ...Object.keys(FILLS)].map((shape) => [shape, []]))
   for (let run = 0; run < runs; run++) {
+    await click('//button[.//*[normalize-space()="hostile"]]')
     for (const shape of Object.keys(BODIES)) {
       const text = body(shape)
       const wait = await longestWait(browser, async () => {
@@ -90,11 +79,26 @@ try {
       waits[shape].push(wait)
       console.error(`run ${run} ${shape}: ${Math.round(wait)} ms`)
     }
+    await click('//button[.//*[normalize-space()="fills"]]')
+    for (const [shape, { template, open }] of Object.entries(FILLS)) {
+      await click(rowStartingWith(template))
+      await click(button('Variations'))
+      const wait = await longestWait(browser, async () => {
+        await click(open)
+        await until(
+          () => browser.execute((text) => document.querySelector('[data-variation-preview]')?.textContent.includes(text), TOO_LARGE_START),
+          `${shape}: the preview never said the prompt is too large`,
+        )
+      })
+      await click(button('Back'))
+      waits[shape].push(wait)
+      console.error(`run ${run} ${shape}: ${Math.round(wait)} ms`)
+    }
   }
-  console.log(`Hostile bodies of a megabyte, opened, typed into and previewed: the longest wait of a script run every 100 ms (median of ${runs})`)
+  console.log(`Hostile bodies of a megabyte, opened, typed into and previewed, and fills past the limit, opened: the longest wait of a script run every 100 ms (median of ${runs})`)
   for (const [shape, times] of Object.entries(waits)) {
     const wait = median(times)
-    console.log(`  ${shape.padEnd(30)} ${String(Math.round(wait)).padStart(7)} ms  ${(wait / GOAL).toFixed(2)}x the goal of ${GOAL} ms`)
+    console.log(`  ${shape.padEnd(44)} ${String(Math.round(wait)).padStart(7)} ms  ${(wait / GOAL).toFixed(2)}x the goal of ${GOAL} ms`)
   }
 } finally {
   await session.stop()

@@ -139,18 +139,31 @@ describe('dialogs opened by the pointer and the keys', () => {
   })
 
   it('leaves no tool tip of the button that opened a dialog over its backdrop', async () => {
+    // GTK shows a tool tip once the pointer has rested for half a second; watched for three times that.
+    const noTooltipFor = async (ms, target, how) => {
+      const until = Date.now() + ms
+      while (Date.now() < until) assert.deepEqual((await run.probe.report()).tooltips, [], `${target}, ${how}`)
+    }
     for (const target of ['button[title="Settings"]', 'button[title="New Group"]']) {
-      // The pointer comes from elsewhere and rests on the button until its tool tip shows, as a hand does.
-      xdotool('mousemove', '--sync', '5', '5')
-      const { x, y } = await screenPoint(browser, target)
-      xdotool('mousemove', '--sync', String(x), String(y))
       const title = await browser.execute((target) => document.querySelector(target).title, target)
-      await run.probe.until((report) => report.tooltips.includes(title), `the tool tip "${title}"`)
-      xdotool('click', '1')
-      await dialogShown('[role="dialog"]')
-      await afterFrames()
-      assert.deepEqual((await run.probe.report()).tooltips, [], target)
-      await closeDialog()
+      // The pointer comes from the page's middle, and either rests on the button until its tool tip shows, or clicks as it
+      // arrives and then rests: WebKit may hand over the tool tip only after the press.
+      for (const how of ['after its tool tip showed', 'as it arrived']) {
+        const away = await screenPoint(browser, 'main')
+        xdotool('mousemove', '--sync', String(away.x), String(away.y))
+        await afterFrames()
+        const { x, y } = await screenPoint(browser, target)
+        if (how === 'as it arrived') xdotool('mousemove', '--sync', String(x), String(y), 'click', '1')
+        else {
+          xdotool('mousemove', '--sync', String(x), String(y))
+          await run.probe.until((report) => report.tooltips.includes(title), `the tool tip "${title}"`)
+          xdotool('click', '1')
+        }
+        await dialogShown('[role="dialog"]')
+        await afterFrames()
+        await noTooltipFor(1_500, target, how)
+        await closeDialog()
+      }
     }
   })
 })

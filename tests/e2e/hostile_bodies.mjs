@@ -37,3 +37,27 @@ export const BODIES = {
 export const LAST = 'Write about {{ topic }}.'
 export const body = (shape) => `${BODIES[shape]}\n\n${LAST}`
 export const file = (shape) => `---\nname: "${shape}"\ninputs:\n  topic:\n    type: string\n---\n\n${body(shape)}`
+
+// A trivial script, run every 100 ms while `work` runs: the longest any of them waited for the page. A script the
+// driver gives up on fails the caller, once `work` has ended, so that the app can still be stopped.
+export async function longestWait(browser, work) {
+  let running = true
+  let longest = 0
+  let failure
+  const sampling = (async () => {
+    while (running) {
+      const started = performance.now()
+      await browser.execute(() => 1)
+      longest = Math.max(longest, performance.now() - started)
+      await new Promise((resolve) => setTimeout(resolve, 100))
+    }
+  })().catch((error) => (failure = error))
+  try {
+    await work()
+  } finally {
+    running = false
+    await sampling
+  }
+  if (failure) throw failure
+  return longest
+}

@@ -2,33 +2,12 @@ import assert from 'node:assert/strict'
 import { describe, it } from 'node:test'
 import { appForTests, clickShown, focusAppWindow, shownElement, xdotoolOn } from './harness.mjs'
 import { button, dialogButton } from './selectors.mjs'
-import { BODIES, body, file } from './hostile_bodies.mjs'
+import { BODIES, body, file, longestWait } from './hostile_bodies.mjs'
 import { rowStartingWith } from './sidebar.mjs'
 
 const app = appForTests({
   library: { hostile: Object.fromEntries(Object.keys(BODIES).map((shape, index) => [`body-${index}`, file(shape)])) },
 })
-
-// A trivial script, run every 100 ms while `work` runs: the longest any of them waited for the page.
-async function longestWait(browser, work) {
-  let running = true
-  let longest = 0
-  const sampling = (async () => {
-    while (running) {
-      const started = performance.now()
-      await browser.execute(() => 1)
-      longest = Math.max(longest, performance.now() - started)
-      await new Promise((resolve) => setTimeout(resolve, 100))
-    }
-  })()
-  try {
-    await work()
-  } finally {
-    running = false
-    await sampling
-  }
-  return longest
-}
 
 const EDITOR_AREA = '.template-textarea textarea'
 const textareaValue = (browser) => browser.execute((selector) => document.querySelector(selector)?.value ?? null, EDITOR_AREA)

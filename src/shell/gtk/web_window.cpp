@@ -4,6 +4,7 @@
 #include "shell/gtk/context_menu.hpp"
 #include "shell/gtk/gobject_ptr.hpp"
 #include "shell/gtk/menu_bar.hpp"
+#include "shell/gtk/tooltip_after_press.hpp"
 #include "shell/page_address.hpp"
 #include "shell/page_message.hpp"
 #include "shell/platform/opener.hpp"
@@ -229,6 +230,7 @@ WebWindow::WebWindow(App& app, WindowConfig const& config, WebKitWebContext* con
     g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
     g_signal_connect(view, "button-press-event", G_CALLBACK(on_button_press), this);
     g_signal_connect(view, "context-menu", G_CALLBACK(on_context_menu), nullptr);
+    hide_tooltips_after_press(GTK_WIDGET(view));
 
     widgets.window = GObjectPtr<GtkWidget>::ref_sink(gtk_window_new(GTK_WINDOW_TOPLEVEL));
     auto* window = widgets.gtk_window();

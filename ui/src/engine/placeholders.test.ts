@@ -30,6 +30,8 @@ describe('fillValues', () => {
 
   it('gives what one sweep per entry gives, for texts and values with braces, nesting and empty values', () => {
     const pieces = ['{{ a }}', '{{b}}', '{{ c\n}}', '{', '}', '{{', '}}', ' ', 'x', 'a', '{{ a', '}} ', '{{ {{ a }} }}', '$&']
+    // Names that run on, and the spaces of `\s` beyond ASCII.
+    pieces.push('{{ab}}', 'b', '{{\u00a0b\u2028}}', '\u3000', '{{a\u200b}}')
     const valueChoices = ['', 'b', ' b ', 'x}', '{{ c }}', '{', '$1', 'a']
     let seed = 11
     const next = () => (seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648

@@ -8,30 +8,41 @@ import { formatValue, humanizeInputName, isEmptyValue } from './values'
 const PLACEHOLDER = /\{\{\s*([\w_]+)\s*\}\}/g
 const PLACEHOLDER_NAME = /^[\w_]+$/
 
-const PLACEHOLDER_AT = /\{\{\s*([\w_]+)\s*\}\}/y
-
 const isNameCode = (code: number) =>
   (code >= 48 && code <= 57) || (code >= 65 && code <= 90) || (code >= 97 && code <= 122) || code === 95
 
+// The bounds of the last placeholder `placeholderEnd` found.
+const found = { nameStart: 0, nameEnd: 0 }
+
 /**
- * Placeholder names first, then names used only in conditions, each once, in order of first appearance. The
- * placeholders are the matches of PLACEHOLDER, found at each "{{" without a match object apiece: this runs on every
- * keystroke, and a long text has one on every line.
+ * Where the placeholder whose "{{" is at `index` ends, with its name's bounds in `found`; -1 where none opens there.
+ * PLACEHOLDER's match at `index`, without a match object: a fill near the limit meets millions of them.
+ */
+function placeholderEnd(text: string, index: number): number {
+  let at = index + 2
+  while (isSpace(text.charCodeAt(at))) at++
+  found.nameStart = at
+  while (isNameCode(text.charCodeAt(at))) at++
+  if (at === found.nameStart) return -1
+  found.nameEnd = at
+  while (isSpace(text.charCodeAt(at))) at++
+  return text.startsWith('}}', at) ? at + 2 : -1
+}
+
+/**
+ * Placeholder names first, then names used only in conditions, each once, in order of first appearance. This runs on
+ * every keystroke, and a long text has a placeholder on every line.
  */
 export function extractPlaceholders(text: string): string[] {
   const names = new Set<string>()
   for (let index = text.indexOf('{{'); index !== -1; ) {
-    PLACEHOLDER_AT.lastIndex = index
-    if (!PLACEHOLDER_AT.test(text)) {
+    const end = placeholderEnd(text, index)
+    if (end === -1) {
       index = text.indexOf('{{', index + 1)
       continue
     }
-    let start = index + 2
-    while (isSpace(text.charCodeAt(start))) start++
-    let end = start
-    while (isNameCode(text.charCodeAt(end))) end++
-    names.add(text.slice(start, end))
-    index = text.indexOf('{{', PLACEHOLDER_AT.lastIndex)
+    names.add(text.slice(found.nameStart, found.nameEnd))
+    index = text.indexOf('{{', end)
   }
   for (const name of extractConditionVariables(text)) names.add(name)
   return [...names]
@@ -54,35 +65,35 @@ export function firstPlaceholderOffsets(text: string): Map<string, number> {
 function fillsInOnePass(text: string, replacements: Map<string, string>): boolean {
   for (const replacement of replacements.values()) if (replacement.includes('{')) return false
   for (let index = text.indexOf('{{'); index >= 0; index = text.indexOf('{{', index + 1)) {
-    PLACEHOLDER_AT.lastIndex = index
-    if (!PLACEHOLDER_AT.test(text)) return false
+    if (placeholderEnd(text, index) === -1) return false
   }
   return true
 }
 
 /**
- * `text.replace(pattern, ...)` for a global pattern whose first group is the name, each match replaced by
- * `replacement(name)` (undefined keeps the match), but undefined as soon as what is built passes RESULT_LIMIT.
+ * Each placeholder of `text` replaced by `replacement(nameStart, nameEnd)` (undefined keeps it), scanned as a global
+ * pattern is, but undefined as soon as what is built passes RESULT_LIMIT.
  */
 function replaceWithin(
   text: string,
-  pattern: RegExp,
-  replacement: (name: string) => string | undefined,
+  replacement: (nameStart: number, nameEnd: number) => string | undefined,
 ): string | undefined {
   const pieces: string[] = []
   let length = 0
   let kept = 0
-  pattern.lastIndex = 0
-  for (let match = pattern.exec(text); match; match = pattern.exec(text)) {
-    const value = replacement(match[1])
-    if (value === undefined) continue
-    length += match.index - kept + value.length
+  for (let index = text.indexOf('{{'); index !== -1; ) {
+    const end = placeholderEnd(text, index)
+    const value = end === -1 ? undefined : replacement(found.nameStart, found.nameEnd)
+    if (value === undefined) {
+      index = text.indexOf('{{', index + 1)
+      continue
+    }
+    length += index - kept + value.length
     if (length > RESULT_LIMIT) break
-    pieces.push(text.slice(kept, match.index), value)
-    kept = match.index + match[0].length
+    pieces.push(text.slice(kept, index), value)
+    kept = end
+    index = text.indexOf('{{', end)
   }
-  // The shared pattern rests at 0 for whoever uses it next, as after a whole scan.
-  pattern.lastIndex = 0
   if (length + text.length - kept > RESULT_LIMIT) return undefined
   if (pieces.length === 0) return text
   pieces.push(text.slice(kept))
@@ -103,10 +114,15 @@ function fillPlaceholders(
   for (const [name, value] of values) {
     if (PLACEHOLDER_NAME.test(name)) replacements.set(name, render(name, value))
   }
-  if (fillsInOnePass(text, replacements)) return replaceWithin(text, PLACEHOLDER, (name) => replacements.get(name))
+  if (fillsInOnePass(text, replacements)) {
+    return replaceWithin(text, (start, end) => replacements.get(text.slice(start, end)))
+  }
   let current = text
   for (const [name, replacement] of replacements) {
-    const swept = replaceWithin(current, new RegExp(`\\{\\{\\s*(${name})\\s*\\}\\}`, 'g'), () => replacement)
+    const sweeping = current
+    const swept = replaceWithin(sweeping, (start, end) =>
+      end - start === name.length && sweeping.startsWith(name, start) ? replacement : undefined,
+    )
     if (swept === undefined) return undefined
     current = swept
   }
