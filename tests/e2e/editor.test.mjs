@@ -594,8 +594,8 @@ ${body.slice(0, at)}{{ extra_name }}${body.slice(at)}`,
         foreignElements: [...preview.querySelectorAll('*')].filter((element) => !allowed.has(element.tagName)).map((element) => element.tagName),
         attributes: [...preview.querySelectorAll('*')].flatMap((element) => [...element.attributes].map((attribute) => attribute.name)).filter((name) => name !== 'href' && name !== 'class'),
         hrefs: [...preview.querySelectorAll('a')].map((link) => link.getAttribute('href')),
-        overlayBlocks: [...overlay.children].map((element) => `${element.tagName}:${element.attributes.length}`),
-        overlayElements: [...overlay.querySelectorAll(':scope > div *')].map((element) => `${element.tagName}.${element.className}`),
+        overlayBlocks: [...overlay.querySelectorAll(':scope > div, :scope > div > div')].map((element) => `${element.tagName}:${element.attributes.length}`),
+        overlayElements: [...overlay.querySelectorAll(':scope > div > div *')].map((element) => `${element.tagName}.${element.className}`),
       }
     })
     assert.equal(state.pwned, null)
@@ -605,7 +605,7 @@ ${body.slice(0, at)}{{ extra_name }}${body.slice(at)}`,
     assert.deepEqual(state.attributes, [])
     // A link whose address was unsafe is left without one.
     assert.deepEqual(state.hrefs.filter((href) => href !== null && /^\s*(javascript|data):/i.test(href)), [])
-    // The overlay holds its plain line blocks and, inside them, highlights only.
+    // The overlay holds plain chunks of plain line blocks and, inside the blocks, highlights only.
     assert.deepEqual(new Set(state.overlayBlocks), new Set(['DIV:0']))
     assert.deepEqual(new Set(state.overlayElements), new Set(['SPAN.placeholder-highlight']))
     assert.deepEqual(state.resources.filter((name) => name.startsWith('http://127.0.0.1')), [])

@@ -30,6 +30,10 @@ function randomText(seed: number): string {
 }
 const texts = Array.from({ length: 400 }, (_, seed) => randomText(seed + 1))
 
+// The overlay's blocks in order, whatever chunks hold them.
+const blocksOf = (element: Element) => [...element.querySelectorAll(':scope > div > div')]
+const blocksHtml = (element: Element) => blocksOf(element).map((block) => block.outerHTML).join('')
+
 describe('the overlay text', () => {
   it.each([
     ['escapes in order and leaves quotes', 'a & <b> "c"', 'a &amp; &lt;b&gt; "c"'],
@@ -68,7 +72,7 @@ describe('patchOverlay', () => {
   it('ends with the blocks a fresh overlay gets, keeping the unchanged ones', () => {
     const element = document.createElement('div')
     for (let index = 1; index < texts.length; index++) {
-      const before = [...element.children]
+      const before = blocksOf(element)
       const previous = texts[index - 1]
       // Every other step is an edit in the middle, the way typing changes one line.
       const text =
@@ -76,9 +80,9 @@ describe('patchOverlay', () => {
       patchOverlay(element, text)
       const fresh = document.createElement('div')
       patchOverlay(fresh, text)
-      expect(element.innerHTML).toBe(fresh.innerHTML)
-      expect(element.innerHTML).toBe(overlayPieces(text).map((piece) => `<div>${overlayPieceHtml(piece)}</div>`).join(''))
-      const kept = [...element.children].filter((block) => before.includes(block)).length
+      expect(blocksHtml(element)).toBe(blocksHtml(fresh))
+      expect(blocksHtml(element)).toBe(overlayPieces(text).map((piece) => `<div>${overlayPieceHtml(piece)}</div>`).join(''))
+      const kept = blocksOf(element).filter((block) => before.includes(block)).length
       const lines = overlayPieces(text).length
       // Braces make the edit's lines reach as far as a placeholder could; without them only its line is built.
       if (index % 2 === 1 && lines > 2 && !/[{}]/.test(text)) expect(kept).toBeGreaterThan(0)
@@ -102,7 +106,7 @@ describe('patchOverlay', () => {
         patchOverlay(element, text)
         const fresh = document.createElement('div')
         patchOverlay(fresh, text)
-        expect(element.innerHTML, `round ${round}, edit ${edit}: ${JSON.stringify(text)}`).toBe(fresh.innerHTML)
+        expect(blocksHtml(element), `round ${round}, edit ${edit}: ${JSON.stringify(text)}`).toBe(blocksHtml(fresh))
       }
     }
   })
@@ -111,14 +115,14 @@ describe('patchOverlay', () => {
     const element = document.createElement('div')
     const text = `{{ a${'\n'.repeat(300)}x\n${'line {{ a }}\n'.repeat(300)}`
     patchOverlay(element, text)
-    const blocks = [...element.children]
+    const blocks = blocksOf(element)
     const before = blocks.map((block) => block.textContent)
     const middle = text.indexOf('line', text.length / 2)
     const typed = `${text.slice(0, middle)}y${text.slice(middle)}`
     patchOverlay(element, typed)
     patchOverlay(element, `${typed.slice(0, 150)} ${typed.slice(150)}`)
     // A block is built again, or its text edited in place.
-    const changed = [...element.children].filter((block, index) => block !== blocks[index] || block.textContent !== before[index])
+    const changed = blocksOf(element).filter((block, index) => block !== blocks[index] || block.textContent !== before[index])
     expect(changed.map((block) => block.textContent)).toEqual([' \n', 'yline {{ a }}\n'])
   })
 
@@ -133,23 +137,64 @@ describe('patchOverlay', () => {
   ])('%s: shows what a fresh overlay shows', (_, text, edited, line, stays) => {
     const element = document.createElement('div')
     patchOverlay(element, text)
-    const block = element.children[line]
+    const block = blocksOf(element)[line]
     patchOverlay(element, edited)
     const fresh = document.createElement('div')
     patchOverlay(fresh, edited)
-    expect(element.innerHTML).toBe(fresh.innerHTML)
-    expect(element.children[line] === block).toBe(stays)
+    expect(blocksHtml(element)).toBe(blocksHtml(fresh))
+    expect(blocksOf(element)[line] === block).toBe(stays)
   })
 
   it('lays out only the changed line again', () => {
     const element = document.createElement('div')
     patchOverlay(element, 'one\ntwo {{ x }}\nthree')
-    const [first, second, third] = element.children
+    const [first, second, third] = blocksOf(element)
     patchOverlay(element, 'one\ntwo {{ xy }}\nthree')
-    expect(element.children[0]).toBe(first)
-    expect(element.children[1]).not.toBe(second)
-    expect(element.children[2]).toBe(third)
-    expect(element.children[1].innerHTML).toBe('two <span class="placeholder-highlight">{{ xy }}</span>\n')
+    expect(blocksOf(element)[0]).toBe(first)
+    expect(blocksOf(element)[1]).not.toBe(second)
+    expect(blocksOf(element)[2]).toBe(third)
+    expect(blocksOf(element)[1].innerHTML).toBe('two <span class="placeholder-highlight">{{ xy }}</span>\n')
+  })
+})
+
+describe('the chunks that hold the blocks', () => {
+  const lines = (count: number, word: string) => Array.from({ length: count }, (_, index) => `${word} ${index} {{ x }}\n`).join('')
+  const insert = (text: string, before: string, inserted: string) => {
+    const index = text.indexOf(before)
+    return `${text.slice(0, index)}${inserted}${text.slice(index)}`
+  }
+  const typedLines = (text: string) => {
+    const steps = [text]
+    for (let line = 0; line < 150; line++) steps.push(insert(steps[line], 'line 700', `typed ${line}\n`))
+    return steps.slice(1)
+  }
+
+  // One session of edits on a text of many chunks, each answering the texts it passes through: each lands in the
+  // middle of a chunk, at its ends or across several, and ends with a fresh overlay's blocks in chunks that are
+  // neither empty nor large.
+  it('stay small and never empty through pastes, lines typed in one place and removals across chunks', () => {
+    const element = document.createElement('div')
+    let text = lines(1_000, 'line')
+    patchOverlay(element, text)
+    const edits: [string, (text: string) => string[]][] = [
+      ['a paste in the middle of a line', (t) => [insert(t, ' 500 {{', lines(1_000, 'pasted'))]],
+      ['a paste at the start', (t) => [`${lines(300, 'first')}${t}`]],
+      ['a paste at the end', (t) => [`${t}${lines(200, 'last')}`]],
+      ['many lines typed in one place', typedLines],
+      ['a removal across chunks', (t) => [`${t.slice(0, t.indexOf('pasted 10 '))}${t.slice(t.indexOf('line 900'))}`]],
+      ['all but a line removed', (t) => [t.slice(t.indexOf('last 199'))]],
+      ['everything removed', () => ['']],
+      ['a paste into nothing', () => [lines(500, 'again')]],
+    ]
+    for (const [name, edit] of edits) {
+      for (const step of edit(text)) patchOverlay(element, (text = step))
+      const fresh = document.createElement('div')
+      patchOverlay(fresh, text)
+      expect(blocksHtml(element), name).toBe(blocksHtml(fresh))
+      const sizes = [...element.children].map((chunk) => chunk.childElementCount)
+      expect(Math.min(...sizes), name).toBeGreaterThan(0)
+      expect(Math.max(...sizes), name).toBeLessThanOrEqual(128)
+    }
   })
 })
 
@@ -160,29 +205,29 @@ describe('building the overlay a slice at a time', () => {
     const built = document.createElement('div')
     let finished = false
     buildOverlay(built, text, () => (finished = true))
-    const afterFirstSlice = built.childElementCount
+    const afterFirstSlice = blocksOf(built).length
     expect(finished).toBe(false)
     expect(afterFirstSlice).toBeGreaterThan(0)
     await vi.waitUntil(() => finished, { timeout: 30_000, interval: 10 })
     const patched = document.createElement('div')
     patchOverlay(patched, text)
     expect(built.innerHTML).toBe(patched.innerHTML)
-    const last = built.lastElementChild
+    const last = blocksOf(built).at(-1)
     patchOverlay(built, `changed\n${text.slice(text.indexOf('\n') + 1)}`)
-    expect(built.lastElementChild).toBe(last)
-    expect(built.firstElementChild!.textContent).toBe('changed\n')
+    expect(blocksOf(built).at(-1)).toBe(last)
+    expect(blocksOf(built)[0].textContent).toBe('changed\n')
   })
 
   it('adds nothing once stopped, and starts afresh when built again', async () => {
     const element = document.createElement('div')
     const stop = buildOverlay(element, text, () => {})
     stop()
-    const stopped = element.childElementCount
+    const stopped = blocksOf(element).length
     await new Promise((resolve) => setTimeout(resolve, 100))
-    expect(element.childElementCount).toBe(stopped)
+    expect(blocksOf(element).length).toBe(stopped)
     let finished = false
     buildOverlay(element, 'a\nb', () => (finished = true))
     expect(finished).toBe(true)
-    expect(element.innerHTML).toBe('<div>a\n</div><div>b</div>')
+    expect(element.innerHTML).toBe('<div><div>a\n</div><div>b</div></div>')
   })
 })

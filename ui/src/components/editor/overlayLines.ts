@@ -41,6 +41,11 @@ export function overlayPieceHtml(piece: string): string {
 
 const blockHtml = (piece: string) => `<div>${overlayPieceHtml(piece)}</div>`
 
+// The overlay holds its blocks in chunks of about this many, each a plain block of its own: the engine lays out and
+// paints a block's children one after another, and among the tens of thousands of lines of a megabyte in one block,
+// every change, even a letter typed, cost them all.
+const CHUNK_BLOCKS = 64
+
 /**
  * What an overlay shows: the text, and for each piece its length and its block. No piece is kept as a string: a
  * piece cut from a text keeps that whole text alive, and a long session of keystrokes would keep one text for each.
@@ -60,14 +65,61 @@ function parseBlocks(pieces: string[]): DocumentFragment {
   return parsed.content
 }
 
+// The pieces' blocks in chunks, in one parse.
+function parseChunks(pieces: string[]): DocumentFragment {
+  let html = ''
+  for (let start = 0; start < pieces.length; start += CHUNK_BLOCKS) {
+    html += `<div>${pieces.slice(start, start + CHUNK_BLOCKS).map(blockHtml).join('')}</div>`
+  }
+  const parsed = document.createElement('template')
+  parsed.innerHTML = html
+  return parsed.content
+}
+
+const blocksOf = (chunks: ParentNode) => [...chunks.children].flatMap((chunk) => [...chunk.children])
+
+// Blocks go into the chunk of the block they go before, or the last chunk, while it stays within twice its size;
+// past that (a paste, or many lines typed in one place) they come in chunks of their own, between the halves of the
+// chunk they land in. Answers the blocks added.
+function insertBlocks(element: Element, pieces: string[], before: Element | null): Element[] {
+  const chunk = before?.parentElement ?? element.lastElementChild
+  if (chunk && chunk.childElementCount + pieces.length <= 2 * CHUNK_BLOCKS) {
+    const parsed = parseBlocks(pieces)
+    const added = [...parsed.children]
+    chunk.insertBefore(parsed, before)
+    return added
+  }
+  const parsed = parseChunks(pieces)
+  const added = blocksOf(parsed)
+  let next = before && chunk
+  if (before?.previousElementSibling) {
+    const tail = document.createElement('div')
+    for (let block: Element | null = before; block; ) {
+      const following: Element | null = block.nextElementSibling
+      tail.append(block)
+      block = following
+    }
+    chunk!.after(tail)
+    next = tail
+  }
+  element.insertBefore(parsed, next)
+  return added
+}
+
+// A chunk goes with its last block.
+function removeBlock(block: Element) {
+  const chunk = block.parentElement!
+  block.remove()
+  if (!chunk.firstElementChild) chunk.remove()
+}
+
 // In place; a long list is not spread into one call, which would overflow the engine's limit on arguments.
-function replaceRange<T>(list: T[], start: number, count: number, items: T[]): T[] {
-  if (items.length <= 4096) return list.splice(start, count, ...items)
-  const removed = list.splice(start, count)
+function replaceRange<T>(list: T[], start: number, count: number, items: T[]) {
+  if (items.length <= 4096) return void list.splice(start, count, ...items)
+  list.splice(start, count)
   const tail = list.splice(start)
   for (const item of items) list.push(item)
   for (const item of tail) list.push(item)
-  return removed
 }
 
 const NEWLINE = 10
@@ -103,16 +155,16 @@ function editLineInPlace(block: Element, text: string, from: number, line: strin
 }
 
 /**
- * Gives the overlay one block per piece of the text (see overlayPieces). Only the pieces around what changed since
- * the last text are cut and built again: the changed lines, widened to line breaks that no placeholder can reach
- * across, so a keystroke costs the line it touched however long the text is.
+ * Gives the overlay one block per piece of the text (see overlayPieces), in chunks. Only the pieces around what
+ * changed since the last text are cut and built again: the changed lines, widened to line breaks that no placeholder
+ * can reach across, so a keystroke costs the line it touched however long the text is.
  */
 export function patchOverlay(element: Element, text: string) {
   const shown = shownOverlays.get(element)
   if (!shown) {
     const pieces = overlayPieces(text)
-    const parsed = parseBlocks(pieces)
-    const blocks = [...parsed.children]
+    const parsed = parseChunks(pieces)
+    const blocks = blocksOf(parsed)
     element.replaceChildren(parsed)
     shownOverlays.set(element, { text, lengths: pieces.map((piece) => piece.length), blocks })
     return
@@ -159,16 +211,12 @@ export function patchOverlay(element: Element, text: string) {
   // in the empty last block, if any.
   if (to + growth < text.length) pieces.pop()
   else last = lengths.length - 1
-  const parsed = parseBlocks(pieces)
   const before = blocks[last + 1] ?? null
-  for (const block of replaceRange(blocks, first, last - first + 1, [...parsed.children])) block.remove()
-  element.insertBefore(parsed, before)
+  for (const block of blocks.slice(first, last + 1)) removeBlock(block)
+  replaceRange(blocks, first, last - first + 1, insertBlocks(element, pieces, before))
   replaceRange(lengths, first, last - first + 1, pieces.map((piece) => piece.length))
   shown.text = text
 }
-
-// How many pieces a slice adds between looks at the clock.
-const PIECES_PER_LOOK = 64
 
 /**
  * Builds the overlay for a text afresh, a slice at a time with a painted frame between slices, so that even the
@@ -183,9 +231,10 @@ export function buildOverlay(element: Element, text: string, done: () => void): 
   let stop = () => {}
   const slice = () => {
     const until = performance.now() + SLICE_MS
+    // A chunk between looks at the clock.
     do {
-      const parsed = parseBlocks(pieces.slice(blocks.length, blocks.length + PIECES_PER_LOOK))
-      blocks.push(...parsed.children)
+      const parsed = parseChunks(pieces.slice(blocks.length, blocks.length + CHUNK_BLOCKS))
+      blocks.push(...blocksOf(parsed))
       element.append(parsed)
       // Laid out here, so that the slice's time counts the layout of what it added, not only its parsing.
       void element.getBoundingClientRect()
