@@ -110,10 +110,11 @@ async function settledMemory(pid) {
 
 const xvfb = await startXvfb()
 const root = makeLibrary()
-const session = await startApp(xvfb.display, { binary: join(build, 'quillforge'), args: ['--automation'] }, {}, { rootFolder: root })
+const session = await startApp(xvfb.display, { binary: join(build, 'quillforge'), args: ['--automation'] }, {}, { rootFolder: root, requestTimeout: 300000 })
 try {
   const { browser } = session
-  // Ten thousand cards drawn a slice per frame take longer than a script may wait by default.
+  // Ten thousand cards drawn a slice per frame take longer than a script, and the client's request, may wait by
+  // default.
   await browser.setTimeout({ script: 300000 })
   await browser.$('[role="listbox"]').waitForExist()
   await clickRow(browser, 'writing')

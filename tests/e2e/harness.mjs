@@ -90,8 +90,9 @@ export function freshHome() {
 
 // The app (or another program given as { binary, args }) under WebDriver; `browser` is a session on its window.
 // `extraEnv` is added to the app's environment; `env` in the answer is what a second launch of the app needs.
-// `rootFolder`, when given, is stored as the library folder before the app starts.
-export async function startApp(display, program = { binary: app, args: ['--automation'] }, extraEnv = {}, { rootFolder } = {}) {
+// `rootFolder`, when given, is stored as the library folder before the app starts; `requestTimeout` is how long, in
+// ms, the client waits for the driver's answer to one request.
+export async function startApp(display, program = { binary: app, args: ['--automation'] }, extraEnv = {}, { rootFolder, requestTimeout } = {}) {
   const home = freshHome()
   if (rootFolder !== undefined) writeSettings(home.env, { rootFolder })
   const env = {
@@ -112,6 +113,7 @@ export async function startApp(display, program = { binary: app, args: ['--autom
     port,
     logLevel: 'error',
     waitforTimeout: TIMEOUT,
+    ...(requestTimeout === undefined ? {} : { connectionRetryTimeout: requestTimeout }),
     capabilities: {
       'wdio:enforceWebDriverClassic': true,
       'webkitgtk:browserOptions': program,
