@@ -185,7 +185,7 @@ describe('a long list of inputs', () => {
 
   // Only the slice that held the input is drawn again: each later item keeps its element.
   it('removes an input without drawing the items after it again', async () => {
-    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] })
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'requestAnimationFrame', 'cancelAnimationFrame'] })
     const names = Array.from({ length: SLICE * 3 }, (_, index) => `input_${index}`)
     const { wrapper } = mountPanel(new Map(names.map((name) => [name, { type: 'string' }])))
     await flushPromises()
